@@ -1,0 +1,87 @@
+#include "core/Connection.h"
+
+#include "core/Globals.h"
+#include "platform/Database.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TextFile.h"
+#include "platform/Vb.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+struct OpenState {
+    QString path;
+    QByteArray mdb, accdb;
+};
+OpenState& lastOpen() {
+    static OpenState s;
+    return s;
+}
+}  // namespace
+
+DatabaseKeys ReadDatabaseKeys() {
+    DatabaseKeys k;
+    QFile f(ProgramFolder::file(QStringLiteral("database.key")));
+    if (!f.open(QIODevice::ReadOnly)) return k;
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    for (QByteArray line : lines) {
+        if (line.endsWith('\r')) line.chop(1);
+        const int eq = line.indexOf('=');
+        if (eq < 0) continue;
+        const QByteArray name = line.left(eq).trimmed().toLower();
+        const QByteArray value = line.mid(eq + 1);
+        if (name == "mdb") k.mdb = value;
+        else if (name == "accdb") k.accdb = value;
+    }
+    return k;
+}
+
+QByteArray KeyForPath(const QString& path, const DatabaseKeys& keys) {
+    const QString ext = Vb::LCase(Vb::Right(Vb::Trim(path), 3));
+    return ext == QLatin1String("mdb") ? keys.mdb : keys.accdb;
+}
+
+bool OpenConnection(QString* error) {
+    const DatabaseKeys keys = ReadDatabaseKeys();
+    OpenState& last = lastOpen();
+    if (MainConnection && last.path == DatabasePath && last.mdb == keys.mdb && last.accdb == keys.accdb &&
+        MainConnection->healthy())
+        return true;
+
+    MainConnection.reset();
+    QString err;
+    auto db = Database::open(DatabasePath, KeyForPath(DatabasePath, keys), &err);
+    if (!db) db = Database::open(DatabasePath, keys.mdb, &err);
+    if (!db) {
+        last = OpenState{};
+        if (error) *error = err;
+        return false;
+    }
+    MainConnection = db;
+    last = OpenState{DatabasePath, keys.mdb, keys.accdb};
+    return true;
+}
+
+void ReadDatabaseIni() {
+    QString text;
+    if (!TextFile::read(ProgramFolder::file(QStringLiteral("database.ini")), &text)) return;
+    if (text.isEmpty()) return;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // The path is the last line that holds anything; a file of empty lines
+    // names the empty path. The whole line is the path: commas belong to it.
+    QString path;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        const QString t = Vb::Trim(line);
+        if (!t.isEmpty()) path = t;
+    }
+    if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
+        path = path.mid(1, path.size() - 2);
+    DatabasePath = path;
+}
+
+void WriteDatabaseIni() {
+    TextFile::write(ProgramFolder::file(QStringLiteral("database.ini")), DatabasePath + QStringLiteral("\r\n"));
+}

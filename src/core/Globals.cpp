@@ -1,0 +1,45 @@
+#include "core/Globals.h"
+
+#include "core/RecordServices.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+#include "platform/SheetReader.h"
+
+short RibbonTheme = 0;
+QString BaseFormColor;
+QString ProductTitle;
+QString WindowTitle;
+QString CurrentUserName;
+bool RunWithoutLogin = false;
+QString ReportHeader1, ReportHeader2, ReportHeader3, ReportHeader4, ReportHeader5;
+QString ReportFooter1, ReportFooter2, ReportFooter3, ReportFooter4, ReportFooter5;
+std::shared_ptr<Database> MainConnection;
+QString DatabasePath;
+QString SqlText;
+QString ExcelFilePath;
+std::shared_ptr<SheetReader::Workbook> ExcelConnection;
+
+void InitGlobals() {
+    RibbonTheme = 2;
+    BaseFormColor = QString::number(240 + 256 * 240 + 65536 * 240);
+    ProductTitle = QStringLiteral("Tandara (KV509)");
+    MessageBox::setDefaultTitle(ProductTitle);
+    LoadReportHeader();
+}
+
+void ResetGlobals() {
+    RibbonTheme = 0;
+    BaseFormColor.clear();
+    ProductTitle.clear();
+    WindowTitle.clear();
+    CurrentUserName.clear();
+    RunWithoutLogin = false;
+    for (QString* s : {&ReportHeader1, &ReportHeader2, &ReportHeader3, &ReportHeader4, &ReportHeader5,
+                       &ReportFooter1, &ReportFooter2, &ReportFooter3, &ReportFooter4, &ReportFooter5})
+        s->clear();
+    MainConnection.reset();
+    DatabasePath.clear();
+    SqlText.clear();
+    ExcelFilePath.clear();
+    ExcelConnection.reset();
+}

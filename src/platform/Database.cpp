@@ -1,0 +1,263 @@
+#include "platform/Database.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QDateTime>
+#include <QFileInfo>
+
+namespace {
+
+void bindAll(sqlite3_stmt* st, const QVariantList& params) {
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        const int idx = i + 1;
+        if (v.isNull() || !v.isValid()) {
+            sqlite3_bind_null(st, idx);
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            sqlite3_bind_int(st, idx, v.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            sqlite3_bind_int64(st, idx, v.toLongLong());
+            break;
+        case QMetaType::Double:
+            sqlite3_bind_double(st, idx, v.toDouble());
+            break;
+        case QMetaType::QDateTime:
+            {
+                const QByteArray b = sqlDateTime(v.toDateTime()).toUtf8();
+                sqlite3_bind_text(st, idx, b.constData(), b.size(), SQLITE_TRANSIENT);
+            }
+            break;
+        case QMetaType::QDate:
+            {
+                const QByteArray b = sqlDateTime(QDateTime(v.toDate(), QTime(0, 0))).toUtf8();
+                sqlite3_bind_text(st, idx, b.constData(), b.size(), SQLITE_TRANSIENT);
+            }
+            break;
+        default:
+            {
+                const QByteArray b = v.toString().toUtf8();
+                sqlite3_bind_text(st, idx, b.constData(), b.size(), SQLITE_TRANSIENT);
+            }
+        }
+    }
+}
+
+QVariant columnValue(sqlite3_stmt* st, int c) {
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, c)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, c));
+    case SQLITE_NULL:
+        return QVariant();
+    default: {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        return QVariant(QString::fromUtf8(t, sqlite3_column_bytes(st, c)));
+    }
+    }
+}
+
+}  // namespace
+
+int RecordSet::columnIndex(const QString& name) const {
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QVariant RecordSet::value(int row, const QString& column) const {
+    const int c = columnIndex(column);
+    if (c < 0 || row < 0 || row >= count()) return {};
+    return rows[row][c];
+}
+
+QString RecordSet::text(int row, const QString& column) const {
+    const QVariant v = value(row, column);
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString RecordSet::text(int row, int column) const {
+    if (row < 0 || row >= count() || column < 0 || column >= rows[row].size()) return {};
+    const QVariant& v = rows[row][column];
+    return v.isNull() ? QString() : v.toString();
+}
+
+Database::~Database() {
+    if (db_) sqlite3_close_v2(db_);
+}
+
+std::shared_ptr<Database> Database::openWith(const QString& path, const QByteArray& key, int flags, QString* error) {
+    auto fail = [&](sqlite3* db, const QString& msg) -> std::shared_ptr<Database> {
+        if (error) *error = msg;
+        if (db) sqlite3_close_v2(db);
+        return nullptr;
+    };
+    if (path.trimmed().isEmpty()) return fail(nullptr, QStringLiteral("no database file named"));
+    if (!(flags & SQLITE_OPEN_CREATE)) {
+        const QFileInfo fi(path);
+        if (!fi.exists()) return fail(nullptr, QStringLiteral("database file not found: %1").arg(path));
+        if (!fi.isFile()) return fail(nullptr, QStringLiteral("not a database file: %1").arg(path));
+    } else if (QFileInfo::exists(path)) {
+        return fail(nullptr, QStringLiteral("file exists already: %1").arg(path));
+    }
+    sqlite3* db = nullptr;
+    const QByteArray p = path.toUtf8();
+    int rc = sqlite3_open_v2(p.constData(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) return fail(db, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+    if (!key.isEmpty()) {
+        rc = sqlite3_key(db, key.constData(), key.size());
+        if (rc != SQLITE_OK) return fail(db, QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+    sqlite3_busy_timeout(db, 5000);
+    auto d = std::shared_ptr<Database>(new Database(db, path));
+    // The first read proves the key: a wrong key or a file that is no database fails here.
+    RecordSet probe = d->query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    if (!probe.ok) {
+        if (error) *error = probe.error;
+        return nullptr;
+    }
+    // A rollback journal works on a network share, where WAL does not.
+    d->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    d->exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    return d;
+}
+
+std::shared_ptr<Database> Database::open(const QString& path, const QByteArray& key, QString* error) {
+    return openWith(path, key, SQLITE_OPEN_READWRITE, error);
+}
+
+std::shared_ptr<Database> Database::create(const QString& path, const QByteArray& key, QString* error) {
+    return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+}
+
+RecordSet Database::query(const QString& sql, const QVariantList& params) const {
+    RecordSet rs;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray s = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(db_, s.constData(), s.size(), &st, nullptr);
+    if (rc != SQLITE_OK) {
+        rs.rc = rc;
+        rs.error = QString::fromUtf8(sqlite3_errmsg(db_));
+        sqlite3_finalize(st);
+        return rs;
+    }
+    bindAll(st, params);
+    const int n = sqlite3_column_count(st);
+    for (int c = 0; c < n; ++c) rs.columns << QString::fromUtf8(sqlite3_column_name(st, c));
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(n);
+        for (int c = 0; c < n; ++c) row << columnValue(st, c);
+        rs.rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        rs.rc = rc;
+        rs.error = QString::fromUtf8(sqlite3_errmsg(db_));
+        rs.rows.clear();
+    } else {
+        rs.ok = true;
+    }
+    sqlite3_finalize(st);
+    return rs;
+}
+
+ExecResult Database::exec(const QString& sql, const QVariantList& params) const {
+    ExecResult r;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray s = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(db_, s.constData(), s.size(), &st, nullptr);
+    if (rc == SQLITE_OK) {
+        bindAll(st, params);
+        do {
+            rc = sqlite3_step(st);
+        } while (rc == SQLITE_ROW);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) {
+        r.rc = rc;
+        r.error = QString::fromUtf8(sqlite3_errmsg(db_));
+    } else {
+        r.changes = sqlite3_changes(db_);
+    }
+    sqlite3_finalize(st);
+    return r;
+}
+
+ExecResult Database::execScript(const QString& sql) const {
+    ExecResult r;
+    char* msg = nullptr;
+    const QByteArray s = sql.toUtf8();
+    r.rc = sqlite3_exec(db_, s.constData(), nullptr, nullptr, &msg);
+    if (msg) {
+        r.error = QString::fromUtf8(msg);
+        sqlite3_free(msg);
+    }
+    return r;
+}
+
+bool Database::tableExists(const QString& table) const {
+    RecordSet rs = query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"), {table});
+    return rs.ok && !rs.empty();
+}
+
+QStringList Database::tableColumns(const QString& table) const {
+    QStringList cols;
+    if (!isPlainIdentifier(table)) return cols;
+    RecordSet rs = query(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table));
+    for (int i = 0; i < rs.count(); ++i) cols << rs.text(i, QStringLiteral("name"));
+    return cols;
+}
+
+QStringList Database::primaryKey(const QString& table) const {
+    QStringList cols;
+    if (!isPlainIdentifier(table)) return cols;
+    RecordSet rs = query(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table));
+    for (int i = 0; i < rs.count(); ++i)
+        if (rs.text(i, QStringLiteral("pk")) != QLatin1String("0")) cols << rs.text(i, QStringLiteral("name"));
+    return cols;
+}
+
+bool Database::healthy() const {
+    if (!QFileInfo(path_).isFile()) return false;
+    return query(QStringLiteral("PRAGMA schema_version")).ok;
+}
+
+Transaction::Transaction(const Database& db) : db_(db) {
+    begun_ = db_.exec(QStringLiteral("BEGIN IMMEDIATE")).ok();
+}
+
+Transaction::~Transaction() {
+    if (begun_ && !done_) db_.exec(QStringLiteral("ROLLBACK"));
+}
+
+bool Transaction::commit() {
+    if (!begun_ || done_) return false;
+    done_ = db_.exec(QStringLiteral("COMMIT")).ok();
+    return done_;
+}
+
+QString sqlDateTime(const QDateTime& dt) {
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+bool sqlBool(const QVariant& v) {
+    if (v.isNull()) return false;
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) return v.toLongLong() != 0;
+    if (v.typeId() == QMetaType::Double) return v.toDouble() != 0.0;
+    const QString t = v.toString();
+    return t == QLatin1String("1");
+}
+
+bool isPlainIdentifier(const QString& name) {
+    if (name.isEmpty() || name.size() > 64) return false;
+    for (QChar c : name)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_')) return false;
+    return true;
+}

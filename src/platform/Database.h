@@ -1,0 +1,97 @@
+#pragma once
+// One open database file: SQLCipher's SQLite behind a small interface that
+// keeps the rules the program relies on (no file is ever created by an open,
+// the key is proven by a first read, every value is a bound parameter, every
+// query is read to the end into a snapshot and finalised at once).
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+// A query's rows, fetched completely at open (a "client cursor"): the
+// statement is finished before the caller sees the first row.
+class RecordSet {
+public:
+    bool ok = false;          // the statement ran to its end
+    int rc = 0;               // SQLite result code of a failure
+    QString error;            // the engine's message of a failure
+    QStringList columns;      // column names in the table's order
+    std::vector<QVariantList> rows;
+
+    int count() const { return static_cast<int>(rows.size()); }
+    bool empty() const { return rows.empty(); }
+    int columnIndex(const QString& name) const;  // -1 when missing; ignores letter case
+    // The value of a column of a row; a Null QVariant for a missing column.
+    QVariant value(int row, const QString& column) const;
+    // The value as text: Null gives the empty text.
+    QString text(int row, const QString& column) const;
+    QString text(int row, int column) const;
+};
+
+// The outcome of a statement that returns no rows.
+struct ExecResult {
+    int rc = 0;
+    QString error;
+    int changes = 0;  // rows inserted, changed or deleted
+    bool ok() const { return rc == 0; }
+};
+
+class Database {
+public:
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing file read-write. Never creates a file: a missing path,
+    // a folder, a file that is no database or one that needs another key
+    // fails here with a message in *error.
+    static std::shared_ptr<Database> open(const QString& path, const QByteArray& key, QString* error = nullptr);
+    // Creates a new database file (the installer, tests); fails if it exists.
+    static std::shared_ptr<Database> create(const QString& path, const QByteArray& key, QString* error = nullptr);
+
+    RecordSet query(const QString& sql, const QVariantList& params = {}) const;
+    ExecResult exec(const QString& sql, const QVariantList& params = {}) const;
+    // Runs several statements without parameters (schema scripts).
+    ExecResult execScript(const QString& sql) const;
+
+    bool tableExists(const QString& table) const;
+    QStringList tableColumns(const QString& table) const;  // in the table's order
+    QStringList primaryKey(const QString& table) const;    // the key's columns
+    // A cheap proof that the file is still there and readable.
+    bool healthy() const;
+
+    QString path() const { return path_; }
+    sqlite3* handle() const { return db_; }
+
+private:
+    Database(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
+    static std::shared_ptr<Database> openWith(const QString& path, const QByteArray& key, int flags, QString* error);
+    sqlite3* db_ = nullptr;
+    QString path_;
+};
+
+// BEGIN IMMEDIATE ... COMMIT; rolls back when left without commit().
+// Used where another station must not come between two steps.
+class Transaction {
+public:
+    explicit Transaction(const Database& db);
+    ~Transaction();
+    bool begun() const { return begun_; }
+    bool commit();
+private:
+    const Database& db_;
+    bool begun_ = false;
+    bool done_ = false;
+};
+
+// Binds a QVariant the way the program stores it: Null, integer, real or text.
+// Booleans are stored as 0/1, dates and times as "yyyy-MM-dd HH:mm:ss".
+QString sqlDateTime(const class QDateTime& dt);
+// Reads a Yes/No column: a non-zero integer or the text "1" is true, anything else false.
+bool sqlBool(const QVariant& v);
+// A table or column name that the program hands to a statement: letters, digits, underscore.
+bool isPlainIdentifier(const QString& name);

@@ -1,0 +1,63 @@
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace MessageBox {
+namespace {
+QString& defaultTitle() {
+    static QString t;
+    return t;
+}
+Handler& handler() {
+    static Handler h;
+    return h;
+}
+}  // namespace
+
+void setDefaultTitle(const QString& title) { defaultTitle() = title; }
+void setHandler(Handler h) { handler() = std::move(h); }
+void clearHandler() { handler() = nullptr; }
+
+Answer show(const QString& text, Buttons buttons, Icon icon, const QString& title, Answer defaultAnswer,
+            QWidget* parent) {
+    Shown s{text, title.isEmpty() ? defaultTitle() : title, icon, buttons, defaultAnswer};
+    if (handler()) return handler()(s);
+
+    QMessageBox box(parent ? parent : QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setWindowTitle(s.title);
+    switch (icon) {
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case Icon::None: break;
+    }
+    QMessageBox::StandardButtons std;
+    switch (buttons) {
+    case Buttons::Ok: std = QMessageBox::Ok; break;
+    case Buttons::OkCancel: std = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case Buttons::YesNo: std = QMessageBox::Yes | QMessageBox::No; break;
+    case Buttons::YesNoCancel: std = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    }
+    box.setStandardButtons(std);
+    switch (defaultAnswer) {
+    case Answer::Ok: if (std & QMessageBox::Ok) box.setDefaultButton(QMessageBox::Ok); break;
+    case Answer::Cancel: if (std & QMessageBox::Cancel) box.setDefaultButton(QMessageBox::Cancel); break;
+    case Answer::Yes: if (std & QMessageBox::Yes) box.setDefaultButton(QMessageBox::Yes); break;
+    case Answer::No: if (std & QMessageBox::No) box.setDefaultButton(QMessageBox::No); break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    case QMessageBox::Ok: return Answer::Ok;
+    default:
+        return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+    }
+}
+
+}  // namespace MessageBox

@@ -1,0 +1,24 @@
+#pragma once
+// Opening a file with the desktop's associated program, and starting a
+// program by its path (no shell, no waiting). Tests record instead.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace Shell {
+// ShellExecute "open": the program associated with the file's type.
+bool open(const QString& path);
+// Starts an executable by path with arguments, detached. False when it
+// does not exist or cannot start.
+bool start(const QString& program, const QStringList& args = {}, const QString& workingDir = QString());
+
+struct Recorded {
+    QString kind;  // "open" or "start"
+    QString target;
+    QStringList args;
+};
+// Test seam: while recording, nothing is opened or started.
+void setRecording(bool on);
+const std::vector<Recorded>& recorded();
+void clearRecorded();
+}  // namespace Shell

@@ -1,0 +1,96 @@
+#include "support/Fixture.h"
+
+#include "core/Connection.h"
+#include "core/Schema.h"
+#include "platform/Clock.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Shell.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTest>
+
+ScriptedMessages::ScriptedMessages() {
+    MessageBox::setHandler([this](const MessageBox::Shown& s) {
+        shown_.push_back(s);
+        if (!answers_.empty()) {
+            const auto a = answers_.front();
+            answers_.pop_front();
+            return a;
+        }
+        return s.defaultAnswer;
+    });
+}
+
+ScriptedMessages::~ScriptedMessages() { MessageBox::clearHandler(); }
+
+QStringList ScriptedMessages::texts() const {
+    QStringList t;
+    for (const auto& s : shown_) t << s.text;
+    return t;
+}
+
+void TandaraTest::SetUp() {
+    ASSERT_TRUE(dir_.isValid());
+    ResetGlobals();
+    ProgramFolder::set(dir_.path());
+    Clock::set(QDateTime(QDate(2024, 5, 27), QTime(14, 35, 0)));
+    Shell::setRecording(true);
+    Shell::clearRecorded();
+    InitGlobals();
+}
+
+void TandaraTest::TearDown() {
+    MainConnection.reset();
+    ExcelConnection.reset();
+    ResetGlobals();
+    Clock::reset();
+    Shell::clearRecorded();
+    ProgramFolder::set(QString());
+}
+
+void TandaraTest::makeDatabase(const QString& fileName, bool withTables) {
+    const QString path = file(fileName);
+    QString err;
+    ASSERT_TRUE(Database::create(path, QByteArray(), &err)) << qPrintable(err);
+    DatabasePath = path;
+    WriteDatabaseIni();
+    if (withTables) {
+        RepairAllTables();
+        CompletePengaturanTable();
+    }
+    ASSERT_TRUE(OpenConnection(&err)) << qPrintable(err);
+}
+
+QStringList TandaraTest::column(const QString& sql, const QVariantList& params) const {
+    QStringList out;
+    const RecordSet rs = MainConnection->query(sql, params);
+    EXPECT_TRUE(rs.ok) << qPrintable(sql) << ": " << qPrintable(rs.error);
+    for (int i = 0; i < rs.count(); ++i) out << rs.text(i, 0);
+    return out;
+}
+
+QString TandaraTest::scalar(const QString& sql, const QVariantList& params) const {
+    const QStringList c = column(sql, params);
+    return c.isEmpty() ? QString() : c.first();
+}
+
+void typeText(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &press);
+        QCoreApplication::sendEvent(w, &release);
+    }
+}
+
+void settle(int ms) {
+    QElapsedTimer t;
+    t.start();
+    do {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    } while (t.elapsed() < ms);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// A test's own world: a temporary program folder, a fresh database in it
+// (tables made by RepairAllTables and the Pengaturan completion), globals as
+// after start-up, scripted message boxes, a fixed clock and a recording shell.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <vector>
+
+#include "core/Globals.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+
+class QWidget;
+
+// Answers message boxes in place of a person and keeps what they showed.
+class ScriptedMessages {
+public:
+    ScriptedMessages();
+    ~ScriptedMessages();
+    void answer(MessageBox::Answer a) { answers_.push_back(a); }  // next box's answer
+    const std::vector<MessageBox::Shown>& shown() const { return shown_; }
+    QStringList texts() const;
+    void clear() { shown_.clear(); }
+private:
+    std::deque<MessageBox::Answer> answers_;
+    std::vector<MessageBox::Shown> shown_;
+};
+
+class TandaraTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A fresh database file in the program folder, named in DatabasePath and
+    // database.ini, tables made; MainConnection open on it.
+    void makeDatabase(const QString& fileName = QStringLiteral("data.accdb"), bool withTables = true);
+    QString folder() const { return dir_.path(); }
+    QString file(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }
+    const Database& db() const { return *MainConnection; }
+    // Runs a query on the test's database and gives the first column of every row.
+    QStringList column(const QString& sql, const QVariantList& params = {}) const;
+    QString scalar(const QString& sql, const QVariantList& params = {}) const;
+
+    ScriptedMessages messages;
+private:
+    QTemporaryDir dir_;
+};
+
+// Types text into the focused widget one character at a time (non-ASCII too).
+void typeText(QWidget* w, const QString& text);
+// Processes pending events (timers at zero, deferred deletes).
+void settle(int ms = 0);
