@@ -6,6 +6,8 @@
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -51,8 +53,12 @@ bool OpenConnection(QString* error) {
 
     MainConnection.reset();
     QString err;
-    auto db = Database::open(DatabasePath, KeyForPath(DatabasePath, keys), &err);
-    if (!db) db = Database::open(DatabasePath, keys.mdb, &err);
+    int rc = 0;
+    const QByteArray firstKey = KeyForPath(DatabasePath, keys);
+    auto db = Database::open(DatabasePath, firstKey, &err, &rc);
+    // The second attempt, with the mdb key, can only help where the first
+    // key was refused; a missing or locked file would only fail (or wait) again.
+    if (!db && rc == SQLITE_NOTADB && keys.mdb != firstKey) db = Database::open(DatabasePath, keys.mdb, &err);
     if (!db) {
         last = OpenState{};
         if (error) *error = err;

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <cstdlib>
@@ -42,6 +43,9 @@ bool ReadTextFile(const QString& path, QString* text) {
 }
 
 bool WriteTextFile(const QString& path, const QString& text, bool bom) {
+    // HTML reports always carry the mark: a browser then reads them as UTF-8.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("htm") || suffix == QLatin1String("html")) bom = true;
     return TextFile::write(path, text + kCrLf, bom);
 }
 
@@ -78,7 +82,10 @@ void WriteIniValue(const QString& name, const QString& value) {
     TextFile::write(ProgramFolder::file(QStringLiteral("ini/") + name), value + kCrLf);
 }
 
-void OpenWithShell(const QString& path) { Shell::open(path); }
+void OpenWithShell(const QString& path) {
+    // A missing file opens nothing and shows nothing.
+    if (QFileInfo(path).isFile()) Shell::open(path);
+}
 
 QString FormatIndonesianDateTime(const QDateTime& dt) {
     static const QLocale us(QLocale::English, QLocale::UnitedStates);

@@ -8,8 +8,9 @@
 
 // The file's whole text, every line followed by CR LF. False when it cannot be read.
 bool ReadTextFile(const QString& path, QString* text);
-// Replaces a file with the text followed by CR LF (UTF-8; HTML reports with a
-// byte-order mark). True when the file was written; an old file then stays.
+// Replaces a file with the text followed by CR LF (UTF-8; HTML reports, .htm
+// and .html, always with a byte-order mark). True when the file was written;
+// when it was not, an old file stays as it was.
 bool WriteTextFile(const QString& path, const QString& text, bool byteOrderMark = false);
 
 // One-value files ini/<name> beside the program.
@@ -17,6 +18,7 @@ QString ReadIniValue(const QString& name);  // empty when there is no file
 void WriteIniValue(const QString& name, const QString& value);
 
 // Opens a file with the desktop's associated program; the result is ignored.
+// A missing file opens nothing.
 void OpenWithShell(const QString& path);
 
 // "Senin, 27-05-2024 14:35"

@@ -32,6 +32,28 @@ bool columnDeclaration(const QString& column, const QString& type, bool key, QSt
     return true;
 }
 
+// The columns of one repair are laid in one transaction: one commit in place
+// of one per column (the file may lie on a network share), and another
+// station never meets a half-made table. A step that fails is skipped as
+// before; the others still land.
+class SchemaBatch {
+public:
+    SchemaBatch() {
+        if (!OpenConnection() || MainConnection->inTransaction()) return;
+        db_ = MainConnection;
+        begun_ = db_->exec(QStringLiteral("BEGIN IMMEDIATE")).ok();
+    }
+    ~SchemaBatch() {
+        if (!begun_ || !db_->inTransaction()) return;
+        if (!db_->exec(QStringLiteral("COMMIT")).ok()) db_->exec(QStringLiteral("ROLLBACK"));
+    }
+    SchemaBatch(const SchemaBatch&) = delete;
+    SchemaBatch& operator=(const SchemaBatch&) = delete;
+private:
+    std::shared_ptr<Database> db_;
+    bool begun_ = false;
+};
+
 }  // namespace
 
 QString AddTableColumn(const QString& table, const QString& column, bool primaryKey, const QString& type) {
@@ -133,6 +155,7 @@ void RepairPresensiBulanTable() {
 }
 
 void RepairAllTables() {
+    SchemaBatch batch;
     RepairMasterUserTable();
     RepairSiswaTable();
     RepairLiburTable();
@@ -156,6 +179,7 @@ void RepairAllTables() {
 }
 
 void CompletePengaturanTable() {
+    SchemaBatch batch;
     const QString t = QStringLiteral("Pengaturan");
     AddTableColumn(t, QStringLiteral("Kode"));
     AddTableColumn(t, QStringLiteral("Jenis"));

@@ -3,6 +3,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -93,48 +94,77 @@ Database::~Database() {
     if (db_) sqlite3_close_v2(db_);
 }
 
-std::shared_ptr<Database> Database::openWith(const QString& path, const QByteArray& key, int flags, QString* error) {
-    auto fail = [&](sqlite3* db, const QString& msg) -> std::shared_ptr<Database> {
+std::shared_ptr<Database> Database::openWith(const QString& path, const QByteArray& key, int flags, QString* error,
+                                             int* rcOut) {
+    auto fail = [&](sqlite3* db, int rc, const QString& msg) -> std::shared_ptr<Database> {
         if (error) *error = msg;
+        if (rcOut) *rcOut = rc;
         if (db) sqlite3_close_v2(db);
         return nullptr;
     };
-    if (path.trimmed().isEmpty()) return fail(nullptr, QStringLiteral("no database file named"));
-    if (!(flags & SQLITE_OPEN_CREATE)) {
-        const QFileInfo fi(path);
-        if (!fi.exists()) return fail(nullptr, QStringLiteral("database file not found: %1").arg(path));
-        if (!fi.isFile()) return fail(nullptr, QStringLiteral("not a database file: %1").arg(path));
-    } else if (QFileInfo::exists(path)) {
-        return fail(nullptr, QStringLiteral("file exists already: %1").arg(path));
+    if (rcOut) *rcOut = SQLITE_OK;
+    if (path.trimmed().isEmpty()) return fail(nullptr, SQLITE_CANTOPEN, QStringLiteral("no database file named"));
+    const bool creating = flags & SQLITE_OPEN_CREATE;
+    const QFileInfo fi(path);
+    if (!creating) {
+        if (!fi.exists()) return fail(nullptr, SQLITE_CANTOPEN, QStringLiteral("database file not found: %1").arg(path));
+        if (!fi.isFile()) return fail(nullptr, SQLITE_CANTOPEN, QStringLiteral("not a database file: %1").arg(path));
+        // The engine takes an empty file for an empty database; the program
+        // must not (it would look like a first run).
+        if (fi.size() == 0) return fail(nullptr, SQLITE_NOTADB, QStringLiteral("empty file, no database: %1").arg(path));
+    } else if (fi.exists() || fi.isSymLink()) {
+        return fail(nullptr, SQLITE_CANTOPEN, QStringLiteral("file exists already: %1").arg(path));
     }
     sqlite3* db = nullptr;
     const QByteArray p = path.toUtf8();
     int rc = sqlite3_open_v2(p.constData(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
-    if (rc != SQLITE_OK) return fail(db, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+    if (rc != SQLITE_OK) return fail(db, rc, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
     if (!key.isEmpty()) {
         rc = sqlite3_key(db, key.constData(), key.size());
-        if (rc != SQLITE_OK) return fail(db, QString::fromUtf8(sqlite3_errmsg(db)));
+        if (rc != SQLITE_OK) return fail(db, rc, QString::fromUtf8(sqlite3_errmsg(db)));
     }
     sqlite3_busy_timeout(db, 5000);
-    auto d = std::shared_ptr<Database>(new Database(db, path));
-    // The first read proves the key: a wrong key or a file that is no database fails here.
-    RecordSet probe = d->query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    if (!probe.ok) {
-        if (error) *error = probe.error;
-        return nullptr;
+    // The first read proves the key: a wrong key or a file that is no
+    // database fails here, and so does a file another station holds locked.
+    sqlite3_stmt* st = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) rc = SQLITE_OK;
     }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_OK) return fail(db, rc, QString::fromUtf8(sqlite3_errmsg(db)));
+    // A file this process may not write (the engine would quietly open it
+    // read-only) is refused: every save would fail later.
+    if (sqlite3_db_readonly(db, "main") == 1)
+        return fail(db, SQLITE_READONLY, QStringLiteral("database file is read-only: %1").arg(path));
+    auto d = std::shared_ptr<Database>(new Database(db, path));
     // A rollback journal works on a network share, where WAL does not.
     d->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     d->exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    if (creating) {
+        // Write the header now, so that the new file is a database (with its
+        // key) even before the first table.
+        const ExecResult r = d->exec(QStringLiteral("PRAGMA user_version = 0"));
+        if (!r.ok()) {
+            d.reset();
+            QFile::remove(path);
+            return fail(nullptr, r.rc, r.error);
+        }
+    }
     return d;
 }
 
 std::shared_ptr<Database> Database::open(const QString& path, const QByteArray& key, QString* error) {
-    return openWith(path, key, SQLITE_OPEN_READWRITE, error);
+    return openWith(path, key, SQLITE_OPEN_READWRITE, error, nullptr);
+}
+
+std::shared_ptr<Database> Database::open(const QString& path, const QByteArray& key, QString* error, int* rc) {
+    return openWith(path, key, SQLITE_OPEN_READWRITE, error, rc);
 }
 
 std::shared_ptr<Database> Database::create(const QString& path, const QByteArray& key, QString* error) {
-    return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error, nullptr);
 }
 
 RecordSet Database::query(const QString& sql, const QVariantList& params) const {
@@ -224,22 +254,32 @@ QStringList Database::primaryKey(const QString& table) const {
     return cols;
 }
 
+bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
 bool Database::healthy() const {
     if (!QFileInfo(path_).isFile()) return false;
     return query(QStringLiteral("PRAGMA schema_version")).ok;
 }
 
 Transaction::Transaction(const Database& db) : db_(db) {
-    begun_ = db_.exec(QStringLiteral("BEGIN IMMEDIATE")).ok();
+    // Inside a transaction already, a savepoint keeps this one's steps together.
+    nested_ = db_.inTransaction();
+    begun_ = db_.exec(nested_ ? QStringLiteral("SAVEPOINT tandara_step") : QStringLiteral("BEGIN IMMEDIATE")).ok();
 }
 
 Transaction::~Transaction() {
-    if (begun_ && !done_) db_.exec(QStringLiteral("ROLLBACK"));
+    if (!begun_ || done_) return;
+    if (nested_) {
+        db_.exec(QStringLiteral("ROLLBACK TO tandara_step"));
+        db_.exec(QStringLiteral("RELEASE tandara_step"));
+    } else {
+        db_.exec(QStringLiteral("ROLLBACK"));
+    }
 }
 
 bool Transaction::commit() {
     if (!begun_ || done_) return false;
-    done_ = db_.exec(QStringLiteral("COMMIT")).ok();
+    done_ = db_.exec(nested_ ? QStringLiteral("RELEASE tandara_step") : QStringLiteral("COMMIT")).ok();
     return done_;
 }
 

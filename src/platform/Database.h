@@ -47,10 +47,17 @@ public:
     Database& operator=(const Database&) = delete;
 
     // Opens an existing file read-write. Never creates a file: a missing path,
-    // a folder, a file that is no database or one that needs another key
-    // fails here with a message in *error.
+    // a folder, an empty file, a file that is no database, one that needs
+    // another key, one this process may not write, and one another process
+    // holds locked beyond the busy timeout (5 s) fail here with a message in
+    // *error; nothing is written to the file then.
     static std::shared_ptr<Database> open(const QString& path, const QByteArray& key, QString* error = nullptr);
+    // The same, also giving the engine's result code of a failure
+    // (SQLITE_NOTADB for a wrong key or no database, SQLITE_BUSY for a file
+    // another station holds locked, SQLITE_READONLY, SQLITE_CANTOPEN).
+    static std::shared_ptr<Database> open(const QString& path, const QByteArray& key, QString* error, int* rc);
     // Creates a new database file (the installer, tests); fails if it exists.
+    // The file holds a database header (encrypted with `key`) at once.
     static std::shared_ptr<Database> create(const QString& path, const QByteArray& key, QString* error = nullptr);
 
     RecordSet query(const QString& sql, const QVariantList& params = {}) const;
@@ -63,19 +70,23 @@ public:
     QStringList primaryKey(const QString& table) const;    // the key's columns
     // A cheap proof that the file is still there and readable.
     bool healthy() const;
+    // True between BEGIN and COMMIT (or ROLLBACK).
+    bool inTransaction() const;
 
     QString path() const { return path_; }
     sqlite3* handle() const { return db_; }
 
 private:
     Database(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
-    static std::shared_ptr<Database> openWith(const QString& path, const QByteArray& key, int flags, QString* error);
+    static std::shared_ptr<Database> openWith(const QString& path, const QByteArray& key, int flags, QString* error,
+                                              int* rc);
     sqlite3* db_ = nullptr;
     QString path_;
 };
 
 // BEGIN IMMEDIATE ... COMMIT; rolls back when left without commit().
-// Used where another station must not come between two steps.
+// Used where another station must not come between two steps. Begun inside
+// another transaction it is a savepoint of that one.
 class Transaction {
 public:
     explicit Transaction(const Database& db);
@@ -84,6 +95,7 @@ public:
     bool commit();
 private:
     const Database& db_;
+    bool nested_ = false;
     bool begun_ = false;
     bool done_ = false;
 };
