@@ -1,0 +1,178 @@
+#include "support/Fixture.h"
+
+#include "core/Connection.h"
+#include "core/Globals.h"
+#include "platform/Database.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class Connection : public TandaraTest {
+protected:
+    void writeBytes(const QString& name, const QByteArray& bytes) {
+        QFile f(file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    QByteArray readBytes(const QString& name) {
+        QFile f(file(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    QStringList entries() const {
+        return QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    }
+};
+
+TEST_F(Connection, GlobalsAfterStartUp) {
+    EXPECT_EQ(RibbonTheme, 2);
+    EXPECT_EQ(BaseFormColor, "15790320");
+    EXPECT_EQ(ProductTitle, "Tandara (KV509)");
+    for (const QString* s : {&ReportHeader1, &ReportHeader2, &ReportHeader3, &ReportHeader4, &ReportHeader5,
+                             &ReportFooter1, &ReportFooter2, &ReportFooter3, &ReportFooter4, &ReportFooter5})
+        EXPECT_TRUE(s->isEmpty());
+    EXPECT_FALSE(MainConnection);
+    EXPECT_TRUE(DatabasePath.isEmpty());
+    MessageBox::show(QStringLiteral("x"));
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].title, "Tandara (KV509)");
+}
+
+TEST_F(Connection, DatabaseIniReadsBackWhatWasWritten) {
+    for (const QString& path : {QStringLiteral("/srv/sekolah/absen.accdb"), QStringLiteral("/srv/Data, 2024/absen.mdb"),
+                                QStringLiteral("/home/tata usaha/Sekolah Ñusa; 'B'/absen.accdb"), QString()}) {
+        DatabasePath = path;
+        WriteDatabaseIni();
+        EXPECT_EQ(readBytes(QStringLiteral("database.ini")), path.toUtf8() + "\r\n");
+        DatabasePath = QStringLiteral("before");
+        ReadDatabaseIni();
+        EXPECT_EQ(DatabasePath, path);
+    }
+}
+
+TEST_F(Connection, DatabaseIniAsOtherWritersLeftIt) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString path;
+    } cases[] = {
+        {"a trailing empty line", "/srv/a.accdb\r\n\r\n", "/srv/a.accdb"},
+        {"LF line ends", "/srv/a.accdb\n", "/srv/a.accdb"},
+        {"no line end", "/srv/a.accdb", "/srv/a.accdb"},
+        {"blanks around", "   /srv/a.accdb  \r\n", "/srv/a.accdb"},
+        {"Windows-1252", "/srv/Sekol\xe1h \x80/a.mdb\r\n", QString::fromUtf8("/srv/Sekoláh €/a.mdb")},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF/srv/Sekoláh/a.mdb\r\n", QString::fromUtf8("/srv/Sekoláh/a.mdb")},
+        {"quoted", "\"/srv/Data, 2024/a.mdb\"\r\n", "/srv/Data, 2024/a.mdb"},
+        {"several lines: the last wins", "/old/a.mdb\r\n/new/b.mdb\r\n", "/new/b.mdb"},
+        {"only a line end", "\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        writeBytes(QStringLiteral("database.ini"), c.bytes);
+        DatabasePath = QStringLiteral("before");
+        ReadDatabaseIni();
+        EXPECT_EQ(DatabasePath, c.path) << c.what;
+    }
+    // An empty or missing file leaves the path as it was, and reading creates nothing.
+    DatabasePath = QStringLiteral("before");
+    writeBytes(QStringLiteral("database.ini"), QByteArray());
+    ReadDatabaseIni();
+    EXPECT_EQ(DatabasePath, "before");
+    QFile::remove(file(QStringLiteral("database.ini")));
+    ReadDatabaseIni();
+    EXPECT_EQ(DatabasePath, "before");
+    EXPECT_TRUE(entries().isEmpty());
+}
+
+TEST_F(Connection, DatabaseKeysComeFromTheKeyFile) {
+    DatabaseKeys none = ReadDatabaseKeys();
+    EXPECT_TRUE(none.mdb.isEmpty());
+    EXPECT_TRUE(none.accdb.isEmpty());
+
+    writeBytes(QStringLiteral("database.key"), "# keys of this school\r\nmdb=dua kata\r\nACCDB=!a=b;c'\"d\nother=x\n");
+    const DatabaseKeys k = ReadDatabaseKeys();
+    EXPECT_EQ(k.mdb, "dua kata");
+    EXPECT_EQ(k.accdb, "!a=b;c'\"d");
+    const struct {
+        const char* path;
+        bool mdb;
+    } cases[] = {{"/a/b.mdb", true}, {"/a/B.MDB", true},     {"/a/b.mdb   ", true}, {"/a/b.accdb", false},
+                 {"", false},        {"/a/mdb.accdb", false}, {"/a/xmdb", true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(KeyForPath(QString::fromLatin1(c.path), k), c.mdb ? k.mdb : k.accdb) << c.path;
+}
+
+TEST_F(Connection, WhatCannotBeOpenedFailsWithoutCreatingAnything) {
+    writeBytes(QStringLiteral("database.key"), "mdb=dua kata\naccdb=kunci panjang\n");
+    {
+        auto d = Database::create(file(QStringLiteral("other.accdb")), "another key");
+        ASSERT_TRUE(d);
+        d->exec(QStringLiteral("CREATE TABLE t (a)"));
+    }
+    writeBytes(QStringLiteral("notes.mdb"), "not a database\r\n");
+    QDir().mkpath(file(QStringLiteral("folder.accdb")));
+    const QStringList before = entries();
+    for (const QString& path : {QString(), file(QStringLiteral("missing.accdb")), file(QStringLiteral("folder.accdb")),
+                                file(QStringLiteral("notes.mdb")), file(QStringLiteral("other.accdb")),
+                                file(QStringLiteral("nowhere/x.accdb"))}) {
+        DatabasePath = path;
+        QString err;
+        EXPECT_FALSE(OpenConnection(&err)) << qPrintable(path);
+        EXPECT_FALSE(MainConnection) << qPrintable(path);
+        EXPECT_FALSE(err.isEmpty()) << qPrintable(path);
+    }
+    EXPECT_EQ(entries(), before);
+}
+
+TEST_F(Connection, TheKeyIsChosenByTheExtensionWithTheMdbKeyAsSecondAttempt) {
+    writeBytes(QStringLiteral("database.key"), "mdb=dua kata\naccdb=kunci panjang\n");
+    const struct {
+        const char* name;
+        QByteArray key;
+        bool opens;
+    } cases[] = {
+        {"a.mdb", "dua kata", true},      {"b.MDB", "dua kata", true},      {"c.accdb", "kunci panjang", true},
+        {"d.accdb", "dua kata", true},    {"e.mdb", "kunci panjang", false}, {"f.accdb", QByteArray(), false},
+    };
+    for (const auto& c : cases) {
+        auto d = Database::create(file(QString::fromLatin1(c.name)), c.key);
+        ASSERT_TRUE(d);
+        d->exec(QStringLiteral("CREATE TABLE t (a)"));
+    }
+    for (const auto& c : cases) {
+        DatabasePath = file(QString::fromLatin1(c.name));
+        EXPECT_EQ(OpenConnection(), c.opens) << c.name;
+        EXPECT_EQ(static_cast<bool>(MainConnection), c.opens) << c.name;
+    }
+    // Without a key file every file is taken as unencrypted.
+    QFile::remove(file(QStringLiteral("database.key")));
+    DatabasePath = file(QStringLiteral("a.mdb"));
+    EXPECT_FALSE(OpenConnection());
+}
+
+TEST_F(Connection, AnOpenConnectionIsKeptWhileNothingChanged) {
+    makeDatabase(QStringLiteral("one.accdb"));
+    const Database* first = MainConnection.get();
+    ASSERT_TRUE(OpenConnection());
+    EXPECT_EQ(MainConnection.get(), first);
+
+    // Another path takes effect at the next open.
+    ASSERT_TRUE(Database::create(file(QStringLiteral("two.accdb")), QByteArray()));
+    DatabasePath = file(QStringLiteral("two.accdb"));
+    ASSERT_TRUE(OpenConnection());
+    EXPECT_EQ(MainConnection->path(), file(QStringLiteral("two.accdb")));
+
+    // So do changed keys: the unencrypted file no longer opens with a key.
+    writeBytes(QStringLiteral("database.key"), "mdb=dua kata\naccdb=kunci\n");
+    EXPECT_FALSE(OpenConnection());
+
+    // A file that went away is not kept open.
+    QFile::remove(file(QStringLiteral("database.key")));
+    ASSERT_TRUE(OpenConnection());
+    QFile::remove(file(QStringLiteral("two.accdb")));
+    EXPECT_FALSE(OpenConnection());
+    EXPECT_FALSE(MainConnection);
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("two.accdb"))));
+}
+
+}  // namespace
