@@ -13,6 +13,11 @@ namespace SheetReader {
 // (12 -> "12", 1.5 -> "1.5"), dates as "yyyy-MM-dd" (with " HH:mm:ss" when
 // they hold a time), booleans as "TRUE"/"FALSE", formulas as their cached value,
 // empty cells as the empty text.
+// A text cell keeps its text exactly ("08" stays "08"); a time of day alone
+// (a date cell below one day) comes back as "HH:mm:ss"; an error cell
+// ("#N/A", "#DIV/0!") as the empty text. Cells keep their sheet columns (column
+// A is index 0). The first row holding any value is the header row; rows
+// without any value (gaps between rows, trailing empty rows) are left out.
 struct Sheet {
     QStringList header;                 // the first row's texts
     std::vector<QStringList> rows;      // each as wide as the header at least
