@@ -1,10 +1,16 @@
-// The executable: starts the program.
-#include "core/Globals.h"
+// The executable: registers the windows the ribbon opens, then starts.
+#include "core/Pictures.h"
+#include "core/Startup.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    InitGlobals();
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("tandara"));
+    QApplication::setWindowIcon(ProgramIcon());
+
+    // The registers' windows, by ribbon id (one line each).
+
+    StartApplication();
+    return app.exec();
 }

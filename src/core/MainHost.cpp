@@ -34,4 +34,5 @@ QHash<QString, Factory>& table() {
 void add(const QString& id, Factory factory) { table().insert(id, std::move(factory)); }
 Factory find(const QString& id) { return table().value(id); }
 bool has(const QString& id) { return table().contains(id); }
+void remove(const QString& id) { table().remove(id); }
 }  // namespace WindowRegistry

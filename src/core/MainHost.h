@@ -42,4 +42,5 @@ using Factory = std::function<QWidget*(QWidget* mainWindow)>;
 void add(const QString& id, Factory factory);
 Factory find(const QString& id);  // empty when no window has that id
 bool has(const QString& id);
+void remove(const QString& id);  // tests
 }  // namespace WindowRegistry
