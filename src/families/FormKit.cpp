@@ -1,0 +1,99 @@
+#include "families/FormKit.h"
+
+#include "platform/Vb.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace FormKit {
+namespace {
+
+// One filter object per watched widget; it lives as the widget's child.
+class Reaction : public QObject {
+public:
+    Reaction(QWidget* w, QEvent::Type type, std::function<void()> f)
+        : QObject(w), type_(type), f_(std::move(f)) {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != type_) return false;
+        if (type_ == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+            f_();
+            return true;
+        }
+        f_();
+        return false;
+    }
+private:
+    QEvent::Type type_;
+    std::function<void()> f_;
+};
+
+}  // namespace
+
+void Place(QWidget* w, int left, int top, int width, int height) {
+    const int wpx = width < 0 ? w->width() : Units::px(width);
+    const int hpx = height < 0 ? w->height() : Units::px(height);
+    w->setGeometry(Units::px(left), Units::px(top), wpx, hpx);
+}
+
+QPushButton* Button(QWidget* parent, const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* Label(QWidget* parent, const QString& name, const QString& caption) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(caption);
+    return l;
+}
+
+QComboBox* Combo(QWidget* parent, const QString& name, const QString& text) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setCompleter(nullptr);
+    c->lineEdit()->setMaxLength(kTextLimit);
+    // Only a pick from the list is a Click: leaving the box or pressing
+    // Enter on a typed text that matches an entry picks nothing.
+    QObject::disconnect(c->lineEdit(), SIGNAL(editingFinished()), c, nullptr);
+    QObject::disconnect(c->lineEdit(), SIGNAL(returnPressed()), c, nullptr);
+    c->setEditText(text);
+    return c;
+}
+
+QLineEdit* TextBox(QWidget* parent, const QString& name, const QString& text) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(kTextLimit);
+    e->setText(text);
+    return e;
+}
+
+void OnFocusIn(QWidget* w, std::function<void()> f) {
+    new Reaction(w, QEvent::FocusIn, std::move(f));
+}
+
+void OnEnter(QWidget* w, std::function<void()> f) { new Reaction(w, QEvent::KeyPress, std::move(f)); }
+
+void RefillCombo(QComboBox* combo, const QStringList& items, const QString& text) {
+    const QSignalBlocker block(combo);
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(text);
+}
+
+}  // namespace FormKit

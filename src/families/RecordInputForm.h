@@ -1,0 +1,158 @@
+#pragma once
+// RecordInputForm: the add/edit dialog of one register row, built once and
+// driven by a description of each member (table, key, fields with their
+// columns, value lists and places, required fields, code rule).
+//
+// The opener (the member's RecordListForm) creates it, shows exactly one of
+// its save buttons ("Simpan" to add, CmdSimpanEdit to edit), fills the fields
+// for an edit, and shows it window-modal to the main window; closing it lets
+// the main window work again.
+//
+// Variant A (students, holidays) checks the required boxes in order, writes
+// the row, reports the stored save in its list's status label, refills the
+// list and closes. Variant B (daily, monthly attendance) checks its required
+// boxes, writes the row and then stays open, locked, until it is closed; it
+// never touches its list. In both, a refused write says why and leaves the
+// dialog open with what was typed.
+#include "families/CategoryTable.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class RecordListForm;
+class RecordSet;
+class ValueListEditor;
+
+enum class InputVariant { MasterData, Attendance };
+
+enum class FieldKind {
+    Text,      // a text box (at most 250 characters)
+    Combo,     // an editable combo box offering a value list (at most 250)
+    Memo,      // a multi-line text box without limit
+    DateTime,  // a date-time picker (hidden carriers of a row's dates)
+};
+
+struct InputField {
+    QString name;     // "TxtKode"
+    QString column;   // the column it carries; empty: none
+    FieldKind kind = FieldKind::Text;
+    QString label;    // "LblKode"; empty: no label
+    QString caption;  // "Kode/NISN"
+    int left = 0, top = 0, width = 0, height = 0;  // twips
+    int labelLeft = 240;
+    bool hidden = false;
+    // The value list a combo offers, refilled each time it takes the focus.
+    std::optional<CategoryTable> values;
+    QString valueButton;  // "CmdKelas": opens the value-list editor; empty: none
+    bool valueButtonShown = true;
+    int buttonLeft = 0, buttonTop = 0;
+};
+
+// The field <prefix><field> carrying the column <field>, labelled Lbl<field>,
+// its box at the given place; a combo's value button is Cmd<field>.
+InputField NamedField(const QString& field, const QString& caption, FieldKind kind, int left, int top, int width,
+                      int height, const QString& prefix = QStringLiteral("Txt"));
+
+// A box that must not be empty on saving (its length is checked, untrimmed).
+struct RequiredField {
+    QString field;
+    QString message;  // "Isikan Kode"
+};
+
+enum class CodeRule {
+    None,              // typed, or made by the member's own hook
+    PrefixAndCounter,  // "Auto" / "-": the stored prefix and four counter digits
+    ManualRecordCode,  // AturFaktur: "PRE-" yyyyMMddHHmm "-" four counter digits
+};
+
+struct RecordInputDescription {
+    InputVariant variant = InputVariant::MasterData;
+    QString name;     // "AaSiswaInput"
+    QString caption;  // "Siswa"
+    int clientWidth = 0, clientHeight = 0;  // twips
+    QString table;
+    QString keyColumn;  // the key of the table ("Kode", "Faktur")
+    QString codeField;  // the box holding the key ("TxtKode", "txtFaktur")
+    std::vector<InputField> fields;  // the edit fills them in this order
+    std::vector<RequiredField> required;  // in check order
+    // The code box's first three characters go to this IniValueFile on every change.
+    QString prefixFile;
+    CodeRule codeRule = CodeRule::None;
+    QString counterKey;  // the SequenceCounter of the code
+    bool autoButtonsShown = false;  // "Auto" and "-" beside the code box
+    int autoLeft = 0, autoTop = 0;  // twips, the "Auto" button; "-" right of it
+    QString editorName;  // the value-list editor member: "AaSiswaKategori"
+    // The buttons: CmdSimpan and CmdSimpanEdit on one place, then the close button.
+    QString saveEditCaption = QStringLiteral("Simpan");
+    QString closeName = QStringLiteral("CmdKeluar");
+    QString closeCaption = QStringLiteral("Keluar");
+    int buttonsTop = 0, saveLeft = 0, closeLeft = 0;  // twips
+    int saveWidth = 1220, closeWidth = 1220, buttonHeight = 380;
+};
+
+class RecordInputForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit RecordInputForm(RecordInputDescription description, QWidget* parent = nullptr);
+    ~RecordInputForm() override;
+
+    const RecordInputDescription& description() const { return d_; }
+
+    // The opener's steps.
+    void attachList(RecordListForm* list);
+    void setAddMode();
+    void setEditMode(const QString& key);  // the key of the row being edited
+    bool editMode() const;
+    // Puts each field's column of the row into the field; a Null leaves it.
+    void fillFrom(const RecordSet& row);
+
+    // A field and its text (a date-time field gives its value as text).
+    QWidget* field(const QString& name) const;
+    QString text(const QString& name) const;
+    void setText(const QString& name, const QString& text);
+    void setDateTime(const QString& name, const QDateTime& value);
+
+    // The procedures.
+    void AturFaktur();  // a new ManualRecordCode into the code box
+    void EnableIsian();
+    void DisableIsian();
+    void Tampilkan(const QString& field);  // refills one combo from its value list
+
+    ValueListEditor* editor() const;
+
+protected:
+    bool event(QEvent* e) override;
+
+    // The handlers.
+    void CmdAutoPlus_Click();
+    void CmdAutoMin_Click();
+    void CmdSimpan_Click();
+    void CmdSimpanEdit_Click();
+    void OpenValueList(CategoryTable table);
+
+private:
+    void build();
+    bool checkRequired();
+    void save(bool edit);
+    void stepCode(bool up);
+    QStringList columns() const;
+    QVariantList values() const;
+    const InputField* spec(const QString& name) const;
+
+    RecordInputDescription d_;
+    QPointer<RecordListForm> list_;
+    QPushButton* cmdSimpan_ = nullptr;
+    QPushButton* cmdSimpanEdit_ = nullptr;
+    QPushButton* cmdClose_ = nullptr;
+    std::vector<QPushButton*> valueButtons_;
+    QPointer<ValueListEditor> editor_;
+    QString editKey_;
+};

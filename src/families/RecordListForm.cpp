@@ -1,0 +1,500 @@
+#include "families/RecordListForm.h"
+
+#include "core/Connection.h"
+#include "core/MainHost.h"
+#include "core/RecordServices.h"
+#include "families/FormKit.h"
+#include "families/RecordInputForm.h"
+#include "platform/Clock.h"
+#include "platform/ReportList.h"
+#include "platform/Vb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+const QString kSemua = QStringLiteral("SEMUA");
+const QString kCari = QStringLiteral("Cari...");
+constexpr int kStatusMs = 2000;
+constexpr int kLoadTimerMs = 20;
+constexpr int kPlaceholderMs = 10;
+constexpr int kBlankRows = 10;
+
+struct DesignPlace {
+    int left, top, width, height;
+};
+// LV1, CmdTambah, CmdRubah, CmdHapus, CmdRefresh, TxtCari, CmdKeluar.
+constexpr DesignPlace kPlacesA[7] = {{120, 840, 7690, 500},   {240, 2000, 735, 375},  {1080, 2000, 735, 375},
+                                     {1920, 2000, 735, 375},  {2160, 240, 975, 375},  {5880, 2000, 2415, 360},
+                                     {9120, 2040, 1095, 375}};
+constexpr DesignPlace kPlacesB[7] = {{120, 1800, 13580, 740}, {120, 120, 730, 380},   {960, 120, 740, 380},
+                                     {1800, 120, 620, 380},   {3240, 120, 3730, 380}, {120, 2640, 3975, 360},
+                                     {13320, 5160, 1095, 375}};
+
+QDateTime storedDateTime(const QVariant& v) {
+    QString t = v.toString();
+    QDateTime dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid()) dt = QDateTime(QDate::fromString(t, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    return dt;
+}
+
+}  // namespace
+
+QString FormatCell(const QVariant& value, CellFormat format) {
+    if (value.isNull()) return {};
+    if (format == CellFormat::Text) return value.toString();
+    const QDateTime dt = storedDateTime(value);
+    if (!dt.isValid()) return value.toString();
+    switch (format) {
+    case CellFormat::ShortDate:
+        return dt.toString(QStringLiteral("M/d/yyyy"));
+    case CellFormat::DayMonthYearTime:
+        return dt.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss"));
+    case CellFormat::GeneralDate:
+        if (dt.time() == QTime(0, 0)) return dt.toString(QStringLiteral("M/d/yyyy"));
+        return dt.toString(QStringLiteral("M/d/yyyy h:mm:ss AP"));
+    case CellFormat::Text:
+        break;
+    }
+    return value.toString();
+}
+
+ListFilter NamedFilter(const QString& field, const QString& caption, int left) {
+    return {QStringLiteral("Txt") + field, QStringLiteral("Lbl") + field, caption, field, left, {}};
+}
+
+RecordListForm::RecordListForm(RecordListDescription description, QWidget* parent)
+    : QWidget(parent), d_(std::move(description)) {
+    setObjectName(d_.name);
+    setAttribute(Qt::WA_DeleteOnClose);
+    const bool a = d_.variant == ListVariant::MasterData;
+
+    // Load, in the order of the system's own load.
+    buildCommon();
+    if (a) txtJudul_->setText(d_.title);
+    if (a) OpenConnection();
+    buildFilters();
+    buildDateRange();
+    buildButtons();
+    HakAkses();
+    Header();
+    applyLook();
+    resize(Units::px(15000), Units::px(7700));
+
+    if (a) {
+        // The first fill follows the load, from the start-up timer.
+        QTimer::singleShot(kLoadTimerMs, this, [this] { IsiLV1(); });
+    } else {
+        IsiLV1();
+        // An empty first list shows a blank row for a moment (SetWarnaLV1).
+        if (list_->rowCount() == 0) {
+            list_->addRow(QStringList(list_->columnCount(), QString()));
+            QTimer::singleShot(kPlaceholderMs, this, [this] {
+                if (list_->rowCount() == 1 && list_->text(0, 1).isEmpty()) list_->clear();
+            });
+        }
+    }
+}
+
+RecordListForm::~RecordListForm() {
+    if (dialog_) dialog_->close();
+    // The controls go while the window is whole: their last focus changes
+    // may still reach its handlers.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
+void RecordListForm::buildCommon() {
+    const bool a = d_.variant == ListVariant::MasterData;
+    list_ = new ReportList(this);
+    list_->setObjectName(QStringLiteral("LV1"));
+    connect(list_, &ReportList::doubleClicked, this, [this] {
+        if (!cmdRubah_->isHidden()) CmdRubah_Click();
+    });
+
+    cmdTambah_ = FormKit::Button(this, QStringLiteral("CmdTambah"), QStringLiteral("Tambah"));
+    cmdRubah_ = FormKit::Button(this, QStringLiteral("CmdRubah"), QStringLiteral("Ubah"));
+    cmdHapus_ = FormKit::Button(this, QStringLiteral("CmdHapus"), QStringLiteral("Hapus"));
+    cmdRefresh_ = FormKit::Button(this, QStringLiteral("CmdRefresh"), QStringLiteral("Refresh"));
+    cmdKeluar_ = FormKit::Button(this, QStringLiteral("CmdKeluar"), QStringLiteral("Tutup"));
+    connect(cmdTambah_, &QPushButton::clicked, this, &RecordListForm::CmdTambah_Click);
+    connect(cmdRubah_, &QPushButton::clicked, this, &RecordListForm::CmdRubah_Click);
+    connect(cmdHapus_, &QPushButton::clicked, this, &RecordListForm::CmdHapus_Click);
+    connect(cmdRefresh_, &QPushButton::clicked, this, &RecordListForm::IsiLV1);
+    connect(cmdKeluar_, &QPushButton::clicked, this, &RecordListForm::CmdKeluar_Click);
+
+    txtCari_ = FormKit::TextBox(this, QStringLiteral("TxtCari"), kCari);
+    txtCari_->setToolTip(QStringLiteral("Pencarian, ketikkan kata yang dicari lalu ENTER di kotak ini"));
+    FormKit::OnFocusIn(txtCari_, [this] {
+        if (txtCari_->text() == kCari) txtCari_->clear();
+    });
+    FormKit::OnEnter(txtCari_, [this] { Pencarian(); });
+
+    if (a) {
+        txtJudul_ = FormKit::Label(this, QStringLiteral("TxtJudul"), QString());
+        QFont f(QStringLiteral("Arial Black"));
+        f.setPointSizeF(14.5);
+        f.setBold(true);
+        txtJudul_->setFont(f);
+        txtJudul_->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0); background: transparent;"));
+        FormKit::Place(txtJudul_, 120, 240, 1900, 360);
+        for (int i = 0; i < 2; ++i) {
+            auto* line = new QFrame(this);
+            line->setObjectName(QStringLiteral("Line%1").arg(i + 1));
+            line->setFrameShape(QFrame::HLine);
+            line->setStyleSheet(QStringLiteral("color: red;"));
+            FormKit::Place(line, 120, i == 0 ? 240 : 600, 1920, 15);
+        }
+        txtInformasi_ = FormKit::Label(this, QStringLiteral("TxtInformasi"), QString());
+        txtInformasi_->setStyleSheet(
+            QStringLiteral("color: rgb(255, 128, 0); background: rgb(255, 255, 192);"));
+        FormKit::Place(txtInformasi_, 3360, 0);
+        txtInformasi_->hide();
+        timerInformasi_ = new QTimer(this);
+        timerInformasi_->setObjectName(QStringLiteral("TimerInformasi"));
+        timerInformasi_->setSingleShot(true);
+        timerInformasi_->setInterval(kStatusMs);
+        connect(timerInformasi_, &QTimer::timeout, this, &RecordListForm::hideStatus);
+
+    }
+    // The design places of the controls both variants have.
+    const DesignPlace(&places)[7] = a ? kPlacesA : kPlacesB;
+    QWidget* controls[7] = {list_, cmdTambah_, cmdRubah_, cmdHapus_, cmdRefresh_, txtCari_, cmdKeluar_};
+    for (int i = 0; i < 7; ++i)
+        FormKit::Place(controls[i], places[i].left, places[i].top, places[i].width, places[i].height);
+}
+
+void RecordListForm::buildFilters() {
+    const bool a = d_.variant == ListVariant::MasterData;
+    for (size_t i = 0; i < d_.filters.size(); ++i) {
+        const ListFilter& f = d_.filters[i];
+        QLabel* label = FormKit::Label(this, f.label, f.caption);
+        label->setStyleSheet(QStringLiteral("color: blue; background: transparent;"));
+        QComboBox* combo = FormKit::Combo(this, f.combo, f.initialText ? f.initialText() : kSemua);
+        if (a) {
+            FormKit::Place(label, f.left, 120, 1335, 240);
+            FormKit::Place(combo, f.left, 360, 1335, 360);
+        } else {
+            FormKit::Place(label, f.left, 1080, 1700, 260);
+            FormKit::Place(combo, f.left, 1320, 1575, 330);
+        }
+        const int index = static_cast<int>(i);
+        FormKit::OnFocusIn(combo, [this, index] { Tampilkan(index); });
+        connect(combo, &QComboBox::activated, this, [this] { IsiLV1(); });
+        combos_.push_back(combo);
+    }
+}
+
+void RecordListForm::buildDateRange() {
+    if (d_.dateRangeColumn.isEmpty()) return;
+    opsiFilterTanggal_ = new QCheckBox(QStringLiteral("Filter Tanggal"), this);
+    opsiFilterTanggal_->setObjectName(QStringLiteral("OpsiFilterTanggal"));
+    opsiFilterTanggal_->setChecked(true);
+    FormKit::Place(opsiFilterTanggal_, 120, 780, 1455, 255);
+    connect(opsiFilterTanggal_, &QCheckBox::clicked, this, [this] { IsiLV1(); });
+
+    const QDate today = Clock::today();
+    auto picker = [this](const QString& name, const QDate& date, int top) {
+        auto* p = new QDateEdit(date, this);
+        p->setObjectName(name);
+        p->setCalendarPopup(true);
+        p->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+        FormKit::Place(p, 120, top, 1820, 320);
+        connect(p, &QDateEdit::dateChanged, this, [this] { IsiLV1(); });
+        return p;
+    };
+    txtTanggal1_ = picker(QStringLiteral("TxtTanggal1"), today.addDays(-30), 1030);
+    txtTanggal2_ = picker(QStringLiteral("TxtTanggal2"), today, 1380);
+    infoTanggal1_ = FormKit::TextBox(this, QStringLiteral("InfoTanggal1"));
+    infoTanggal2_ = FormKit::TextBox(this, QStringLiteral("InfoTanggal2"));
+    FormKit::Place(infoTanggal1_, 120, 1030, 1500, 315);
+    FormKit::Place(infoTanggal2_, 120, 1380, 1500, 315);
+    auto* echo = new QTimer(this);
+    echo->setObjectName(QStringLiteral("TimerTanggal"));
+    connect(echo, &QTimer::timeout, this, &RecordListForm::echoDates);
+    echo->start(20);
+    echoDates();
+}
+
+void RecordListForm::echoDates() {
+    static const QLocale us(QLocale::English, QLocale::UnitedStates);
+    infoTanggal1_->setText(us.toString(txtTanggal1_->date(), QStringLiteral("dd-MMM-yyyy")));
+    infoTanggal2_->setText(us.toString(txtTanggal2_->date(), QStringLiteral("dd-MMM-yyyy")));
+}
+
+void RecordListForm::buildButtons() {
+    for (const ListButton& b : d_.buttons) {
+        QPushButton* button = FormKit::Button(this, b.name, b.caption);
+        FormKit::Place(button, b.left, b.top, b.width, b.height);
+        const auto action = b.action;
+        connect(button, &QPushButton::clicked, this, [this, action] {
+            if (action) action(*this);
+        });
+        buttons_.push_back(button);
+    }
+}
+
+void RecordListForm::applyLook() {
+    const QColor back = MainHost::ribbonBackColor();
+    if (back.isValid()) {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, back);
+        setPalette(p);
+        setAutoFillBackground(true);
+    }
+}
+
+void RecordListForm::paintEvent(QPaintEvent* e) {
+    QWidget::paintEvent(e);
+    const QPixmap picture = MainHost::ribbonBackground();
+    if (!picture.isNull()) QPainter(this).drawPixmap(0, 0, picture);
+}
+
+void RecordListForm::HakAkses() {
+    const AreaRights r = ReadAreaRights(d_.rightsArea);
+    cmdTambah_->setHidden(!r.add);
+    cmdRubah_->setHidden(!r.edit);
+    cmdHapus_->setHidden(!r.remove);
+}
+
+void RecordListForm::Header() {
+    for (const ListColumn& c : d_.columns) list_->addColumn(c.header, c.width);
+}
+
+std::vector<RecordStore::Filter> RecordListForm::filterValues() const {
+    std::vector<RecordStore::Filter> out;
+    for (size_t i = 0; i < d_.filters.size(); ++i) out.push_back({d_.filters[i].column, combos_[i]->currentText()});
+    return out;
+}
+
+std::optional<RecordStore::DateRange> RecordListForm::dateRange() const {
+    if (!opsiFilterTanggal_ || !opsiFilterTanggal_->isChecked()) return std::nullopt;
+    return RecordStore::DateRange{d_.dateRangeColumn, txtTanggal1_->date(), txtTanggal2_->date()};
+}
+
+QDate RecordListForm::rangeFrom() const { return txtTanggal1_ ? txtTanggal1_->date() : QDate(); }
+QDate RecordListForm::rangeTo() const { return txtTanggal2_ ? txtTanggal2_->date() : QDate(); }
+
+RecordSet RecordListForm::queryFiltered() const {
+    return RecordStore::Filtered(d_.table, d_.keyColumn, filterValues(), dateRange());
+}
+
+void RecordListForm::fill(const RecordSet& rs, bool search) {
+    std::vector<int> index;
+    for (const ListColumn& c : d_.columns) index.push_back(c.field.isEmpty() ? -1 : rs.columnIndex(c.field));
+    std::vector<QStringList> rows;
+    rows.reserve(static_cast<size_t>(rs.count()));
+    for (int r = 0; r < rs.count(); ++r) {
+        const QVariantList& values = rs.rows[static_cast<size_t>(r)];
+        QStringList row;
+        row.reserve(static_cast<int>(index.size()));
+        for (size_t c = 0; c < index.size(); ++c) {
+            if (index[c] < 0) {
+                row << (d_.columns[c].field.isEmpty() ? QString::number(r + 1) : QString());
+                continue;
+            }
+            const ListColumn& col = d_.columns[c];
+            row << FormatCell(values[index[c]], search ? col.searchFormat.value_or(col.format) : col.format);
+        }
+        rows.push_back(std::move(row));
+    }
+    list_->setRows(std::move(rows));
+}
+
+void RecordListForm::IsiLV1() {
+    fill(queryFiltered(), false);
+    if (d_.variant == ListVariant::MasterData && list_->rowCount() == 0) WarnaKosong();
+}
+
+void RecordListForm::WarnaKosong() {
+    if (list_->rowCount() > 0) return;
+    std::vector<QStringList> blank(kBlankRows, QStringList(list_->columnCount(), QString()));
+    list_->setRows(std::move(blank));
+}
+
+void RecordListForm::Pencarian() {
+    const QString order = d_.keyColumn;
+    fill(RecordStore::Search(d_.table, order, d_.searchColumns, txtCari_->text()), true);
+}
+
+void RecordListForm::Tampilkan(int filter) {
+    if (filter < 0 || filter >= static_cast<int>(combos_.size())) return;
+    QStringList items{kSemua};
+    items << RecordStore::Distinct(d_.table, d_.filters[static_cast<size_t>(filter)].column);
+    FormKit::RefillCombo(combos_[static_cast<size_t>(filter)], items, kSemua);
+}
+
+QString RecordListForm::selectedKey() const {
+    const int row = list_->selectedRow();
+    return row < 0 ? QString() : list_->text(row, 1);
+}
+
+void RecordListForm::showDialog(RecordInputForm* dialog) {
+    dialog_ = dialog;
+    dialog->attachList(this);
+    QWidget* owner = MainHost::window();
+    if (owner) {
+        dialog->setParent(owner, dialog->windowFlags() | Qt::Dialog);
+        dialog->setWindowModality(Qt::WindowModal);
+    }
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+void RecordListForm::CmdTambah_Click() {
+    if (!d_.inputDialog) return;
+    RecordInputForm* dialog = d_.inputDialog();
+    dialog->setAddMode();
+    showDialog(dialog);
+    if (d_.prepareAdd) d_.prepareAdd(*dialog);
+}
+
+void RecordListForm::CmdRubah_Click() {
+    if (list_->rowCount() > 0) FormIndukEdit();
+}
+
+void RecordListForm::FormIndukEdit() {
+    if (list_->rowCount() == 0 || list_->selectedRow() < 0 || !d_.inputDialog) return;
+    const QString key = selectedKey();
+    if (Vb::Trim(key).isEmpty()) return;
+    const RecordSet row = RecordStore::ReadOne(d_.table, d_.keyColumn, key);
+    RecordInputForm* dialog = d_.inputDialog();
+    dialog->fillFrom(row);
+    dialog->setEditMode(key);
+    showDialog(dialog);
+}
+
+void RecordListForm::CmdHapus_Click() {
+    const int row = list_->selectedRow();
+    if (row < 0) return;
+    const QString key = list_->text(row, 1);
+    // A blank filler row holds no record: nothing to ask about.
+    if (Vb::Trim(key).isEmpty()) return;
+    if (!ConfirmAndDeleteRecord(d_.table, key, d_.deleteFieldCount, d_.deleteKeyColumn)) return;
+    if (d_.variant == ListVariant::MasterData) showStatus(QStringLiteral("Data telah dihapus"));
+    list_->removeRowAt(row);
+}
+
+void RecordListForm::CmdKeluar_Click() {
+    MainHost::showHome();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+    close();
+}
+
+void RecordListForm::showStatus(const QString& text) {
+    if (!txtInformasi_) return;
+    timerInformasi_->start();
+    txtInformasi_->setText(text);
+    txtInformasi_->adjustSize();
+    txtInformasi_->show();
+    txtInformasi_->raise();
+}
+
+void RecordListForm::hideStatus() {
+    if (!txtInformasi_) return;
+    timerInformasi_->stop();
+    txtInformasi_->hide();
+}
+
+void RecordListForm::Form_Activate() {
+    if (d_.variant == ListVariant::MasterData) txtCari_->setText(kCari);
+}
+
+bool RecordListForm::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::WindowActivate:
+        if (isWindow()) Form_Activate();
+        break;
+    case QEvent::ParentChange:
+        // Inside the main window's MDI area the sub-window's activation is ours.
+        disconnect(subWindowState_);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            subWindowState_ = connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                                      [this](Qt::WindowStates before, Qt::WindowStates now) {
+                                          if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
+                                              Form_Activate();
+                                      });
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+void RecordListForm::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    const int w = Units::twips(width());
+    const int h = Units::twips(height());
+    if (d_.variant == ListVariant::MasterData) layoutVariantA(w, h);
+    else layoutVariantB(w, h);
+}
+
+namespace {
+int tw(int px) { return Units::twips(px); }
+void moveTop(QWidget* c, int top) { c->move(c->x(), Units::px(top)); }
+void moveLeft(QWidget* c, int left) { c->move(Units::px(left), c->y()); }
+}  // namespace
+
+void RecordListForm::layoutVariantA(int w, int h) {
+    for (QWidget* c : {static_cast<QWidget*>(cmdTambah_), static_cast<QWidget*>(cmdRubah_),
+                       static_cast<QWidget*>(cmdHapus_), static_cast<QWidget*>(cmdKeluar_),
+                       static_cast<QWidget*>(txtCari_)})
+        moveTop(c, h - 1000);
+    moveLeft(cmdKeluar_, w - 1600);
+    if (h - 2000 >= 0) list_->resize(list_->width(), Units::px(h - 2000));
+    if (w - 500 >= 0) list_->resize(Units::px(w - 500), list_->height());
+    const int cariWidth = w / 3 - 1000;
+    if (cariWidth >= 0) txtCari_->resize(Units::px(cariWidth), txtCari_->height());
+    moveLeft(txtCari_, (w - tw(txtCari_->width())) / 2);
+    for (size_t i = 0; i < buttons_.size(); ++i)
+        if (d_.buttons[i].place == ButtonPlace::ListRight)
+            moveLeft(buttons_[i], tw(list_->x()) + tw(list_->width()) - d_.buttons[i].width);
+}
+
+void RecordListForm::layoutVariantB(int w, int h) {
+    moveTop(cmdKeluar_, h - 1000);
+    moveLeft(cmdKeluar_, w - 1600);
+    if (h - 3000 >= 0) list_->resize(list_->width(), Units::px(h - 3000));
+    if (w - 600 >= 0) list_->resize(Units::px(w - 600), list_->height());
+    txtCari_->move(txtCari_->x(), list_->y() + list_->height() + Units::px(100));
+    for (size_t i = 0; i < buttons_.size(); ++i)
+        if (d_.buttons[i].place == ButtonPlace::WindowRight) moveLeft(buttons_[i], w - 2600);
+}
+
+QStringList RecordListForm::headersAsShown(bool withNumber) const {
+    QStringList h = list_->headers();
+    if (!withNumber && !h.isEmpty()) h.removeFirst();
+    return h;
+}
+
+std::vector<QStringList> RecordListForm::rowsAsShown(bool withNumber) const {
+    std::vector<QStringList> rows = list_->rows();
+    if (!withNumber)
+        for (QStringList& r : rows)
+            if (!r.isEmpty()) r.removeFirst();
+    return rows;
+}
+
+std::vector<ListExport::Filter> RecordListForm::filterStates() const {
+    std::vector<ListExport::Filter> out;
+    for (size_t i = 0; i < d_.filters.size(); ++i) out.push_back({d_.filters[i].caption, combos_[i]->currentText()});
+    return out;
+}
+
+QPushButton* RecordListForm::button(const QString& name) const { return findChild<QPushButton*>(name); }
+
+QComboBox* RecordListForm::filterCombo(int filter) const {
+    return filter >= 0 && filter < static_cast<int>(combos_.size()) ? combos_[static_cast<size_t>(filter)] : nullptr;
+}

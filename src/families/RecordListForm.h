@@ -1,0 +1,193 @@
+#pragma once
+// RecordListForm: the register list window of every register, built once and
+// driven by a description of each member (table, key, columns, filter combos,
+// search columns, rights area, buttons, input dialog).
+//
+// Variant A (master data: students, holidays) opens the connection itself,
+// fills its list from a start-up timer, reports saves and deletes in a status
+// label, fills an empty result with ten blank rows, shows its title and puts
+// "Cari..." back into the search box on every activation. Variant B
+// (attendance: daily, monthly) fills its list as it loads, shows a blank
+// placeholder row for a moment when the first fill is empty, may carry a date
+// range in front of its filters, and is not refilled by its input dialog.
+#include "families/ListExport.h"
+#include "families/RecordStore.h"
+
+#include <QDate>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class RecordInputForm;
+class RecordListForm;
+class ReportList;
+
+enum class ListVariant { MasterData, Attendance };
+
+// How a stored value shows in a list cell.
+enum class CellFormat {
+    Text,              // as stored
+    ShortDate,         // M/d/yyyy
+    DayMonthYearTime,  // dd-MM-yyyy HH:mm:ss
+    GeneralDate,       // M/d/yyyy h:mm:ss AM/PM, the time left out at midnight
+};
+QString FormatCell(const QVariant& value, CellFormat format);
+
+struct ListColumn {
+    QString header;
+    int width = 0;      // twips; 0 hides the column, which keeps its data
+    QString field;      // the table's column; empty for the running number
+    CellFormat format = CellFormat::Text;                // in the filtered list
+    std::optional<CellFormat> searchFormat;              // in a search result; unset: as above
+};
+inline ListColumn Column(const QString& header, int width, const QString& field = QString(),
+                         CellFormat format = CellFormat::Text, std::optional<CellFormat> searchFormat = std::nullopt) {
+    return ListColumn{header, width, field, format, searchFormat};
+}
+
+struct ListFilter {
+    QString combo;    // "TxtKelas"
+    QString label;    // "LblKelas"
+    QString caption;  // "Kelas"
+    QString column;   // "Kelas"
+    int left = 0;     // twips
+    std::function<QString()> initialText;  // unset: "SEMUA"
+};
+
+// The filter combo Txt<field> with its label Lbl<field>, on the column <field>.
+ListFilter NamedFilter(const QString& field, const QString& caption, int left);
+
+// Where a button of the member stands when the window is resized.
+enum class ButtonPlace {
+    Fixed,        // its design place
+    ListRight,    // its right edge on the list's right edge
+    WindowRight,  // 2600 twips from the window's right edge
+};
+
+struct ListButton {
+    QString name;
+    QString caption;
+    int left = 0, top = 0, width = 0, height = 0;  // twips
+    ButtonPlace place = ButtonPlace::Fixed;
+    // What the button does. Unset: the button is there and does nothing yet.
+    std::function<void(RecordListForm&)> action;
+};
+
+struct RecordListDescription {
+    ListVariant variant = ListVariant::MasterData;
+    QString name;        // the window's name: "AaSiswa"
+    QString title;       // the title label of variant A: "SISWA"
+    QString table;       // "Siswa"
+    QString keyColumn;   // the key, list column 1: "Kode"
+    QString rightsArea;  // "Siswa": the flags SiswaA, SiswaB, SiswaC
+    int deleteFieldCount = 15;
+    QString deleteKeyColumn;  // for ConfirmAndDeleteRecord; empty: Kode
+    std::vector<ListColumn> columns;  // column 0 is the running number
+    std::vector<ListFilter> filters;  // in statement order
+    QStringList searchColumns;        // joined without separator
+    QString dateRangeColumn;          // a date range filter on this column; empty: none
+    std::vector<ListButton> buttons;  // the member's own buttons
+    // Creates the member's input dialog.
+    std::function<RecordInputForm*()> inputDialog;
+    // Runs after an add dialog was shown (variant B: the record code, the dates).
+    std::function<void(RecordInputForm&)> prepareAdd;
+};
+
+class RecordListForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit RecordListForm(RecordListDescription description, QWidget* parent = nullptr);
+    ~RecordListForm() override;
+
+    const RecordListDescription& description() const { return d_; }
+
+    // The window's procedures.
+    void HakAkses();
+    void Header();
+    void IsiLV1();
+    void Pencarian();
+    void FormIndukEdit();
+    void Tampilkan(int filter);
+    void WarnaKosong();
+
+    // The status label of variant A: shown for 2000 ms, or until hidden.
+    void showStatus(const QString& text);
+    void hideStatus();
+
+    // What the exports read.
+    ReportList* list() const { return list_; }
+    // The headers and the row texts as the list shows them, hidden columns
+    // included; without the running number unless asked for.
+    QStringList headersAsShown(bool withNumber = false) const;
+    std::vector<QStringList> rowsAsShown(bool withNumber = false) const;
+    // The filter combos' captions and texts at this moment.
+    std::vector<ListExport::Filter> filterStates() const;
+    // The selection that fills the list (the filters and the date range).
+    RecordSet queryFiltered() const;
+    // The date range, when the member has one and it is switched on.
+    std::optional<RecordStore::DateRange> dateRange() const;
+    QDate rangeFrom() const;
+    QDate rangeTo() const;
+
+    // The key of the selected row (list column 1); empty when none is selected.
+    QString selectedKey() const;
+    QPushButton* button(const QString& name) const;
+    QComboBox* filterCombo(int filter) const;
+
+protected:
+    bool event(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+    // The handlers.
+    void Form_Activate();
+    void CmdTambah_Click();
+    void CmdRubah_Click();
+    void CmdHapus_Click();
+    void CmdKeluar_Click();
+
+private:
+    void buildCommon();
+    void buildFilters();
+    void buildDateRange();
+    void buildButtons();
+    void applyLook();
+    void layoutVariantA(int w, int h);
+    void layoutVariantB(int w, int h);
+    void fill(const RecordSet& rs, bool search);
+    void showDialog(RecordInputForm* dialog);
+    void echoDates();
+    std::vector<RecordStore::Filter> filterValues() const;
+
+    RecordListDescription d_;
+    ReportList* list_ = nullptr;
+    QPushButton* cmdTambah_ = nullptr;
+    QPushButton* cmdRubah_ = nullptr;
+    QPushButton* cmdHapus_ = nullptr;
+    QPushButton* cmdRefresh_ = nullptr;
+    QPushButton* cmdKeluar_ = nullptr;
+    QLineEdit* txtCari_ = nullptr;
+    QLabel* txtJudul_ = nullptr;
+    QLabel* txtInformasi_ = nullptr;
+    QTimer* timerInformasi_ = nullptr;
+    std::vector<QComboBox*> combos_;
+    std::vector<QPushButton*> buttons_;
+    QCheckBox* opsiFilterTanggal_ = nullptr;
+    QDateEdit* txtTanggal1_ = nullptr;
+    QDateEdit* txtTanggal2_ = nullptr;
+    QLineEdit* infoTanggal1_ = nullptr;
+    QLineEdit* infoTanggal2_ = nullptr;
+    QPointer<RecordInputForm> dialog_;
+    QMetaObject::Connection subWindowState_;
+};

@@ -1,0 +1,105 @@
+#include "families/ValueListEditor.h"
+
+#include "core/Globals.h"
+#include "families/FormKit.h"
+#include "families/RecordStore.h"
+#include "platform/MessageBox.h"
+#include "platform/ReportList.h"
+#include "platform/Vb.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+
+ValueListEditor::ValueListEditor(const QString& memberName, QWidget* ownerDialog)
+    : QWidget(ownerDialog, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), owner_(ownerDialog) {
+    setObjectName(memberName);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(Units::px(4530), Units::px(8190));
+    const QColor back = Units::bgr(BaseFormColor);
+    if (back.isValid()) {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, back);
+        setPalette(p);
+        setAutoFillBackground(true);
+    }
+
+    list_ = new ReportList(this);
+    list_->setObjectName(QStringLiteral("LV1"));
+    list_->addColumn(QString(), 0);
+    list_->addColumn(QString(), 4000);
+    list_->header()->hide();
+    FormKit::Place(list_, 120, 120, 4215, 7455);
+
+    txtKode_ = FormKit::TextBox(this, QStringLiteral("TxtKode"));
+    FormKit::Place(txtKode_, 120, 7680, 3255, 360);
+    FormKit::OnEnter(txtKode_, [this] { CmdTambah_Click(); });
+
+    QPushButton* plus = FormKit::Button(this, QStringLiteral("CmdTambah"), QStringLiteral("+"));
+    QPushButton* minus = FormKit::Button(this, QStringLiteral("CmdHapus"), QStringLiteral("-"));
+    FormKit::Place(plus, 3480, 7680, 375, 375);
+    FormKit::Place(minus, 3960, 7680, 375, 375);
+    connect(plus, &QPushButton::clicked, this, &ValueListEditor::CmdTambah_Click);
+    connect(minus, &QPushButton::clicked, this, &ValueListEditor::CmdHapus_Click);
+}
+
+void ValueListEditor::open(CategoryTable table) {
+    table_ = table;
+    setWindowTitle(CategoryTableName(table));
+    show();
+    raise();
+    activateWindow();
+    IsiLV1();
+    EnsureCategoryTable(table);
+}
+
+void ValueListEditor::IsiLV1() {
+    std::vector<QStringList> rows;
+    if (MainConnection) {
+        SqlText = QStringLiteral("SELECT Kode FROM \"%1\" ORDER BY rowid").arg(CategoryTableName(table_));
+        const RecordSet rs = MainConnection->query(SqlText);
+        for (int i = 0; i < rs.count(); ++i) rows.push_back({QString::number(i + 1), rs.text(i, 0)});
+    }
+    list_->setRows(std::move(rows));
+}
+
+void ValueListEditor::CmdTambah_Click() {
+    const auto outcome = RecordStore::Insert(CategoryTableName(table_), {QStringLiteral("Kode")},
+                                             {Vb::Trim(txtKode_->text())});
+    IsiLV1();
+    // A refused value stays in the box, and the editor says why.
+    if (outcome != RecordStore::Outcome::Stored) {
+        MessageBox::show(RecordStore::OutcomeMessage(outcome), MessageBox::Buttons::Ok, MessageBox::Icon::None,
+                         QString(), MessageBox::Answer::Ok, this);
+        return;
+    }
+    txtKode_->clear();
+}
+
+void ValueListEditor::CmdHapus_Click() {
+    const int row = list_->selectedRow();
+    if (row < 0) return;
+    const QString value = list_->text(row, 1);
+    const auto answer = MessageBox::show(QStringLiteral("Hapus ") + value + QStringLiteral("  ?"),
+                                         MessageBox::Buttons::YesNo, MessageBox::Icon::Question, QString(),
+                                         MessageBox::Answer::Yes, this);
+    if (answer != MessageBox::Answer::Yes) return;
+    if (MainConnection) {
+        const QString t = CategoryTableName(table_);
+        SqlText = QStringLiteral("DELETE FROM \"%1\" WHERE rowid = (SELECT rowid FROM \"%1\" WHERE Kode = ? ORDER BY rowid LIMIT 1)")
+                      .arg(t);
+        MainConnection->exec(SqlText, {value});
+    }
+    IsiLV1();
+}
+
+bool ValueListEditor::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) IsiLV1();
+    return QWidget::event(e);
+}
+
+void ValueListEditor::closeEvent(QCloseEvent* e) {
+    if (owner_) owner_->setEnabled(true);
+    QWidget::closeEvent(e);
+}

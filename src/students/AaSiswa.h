@@ -1,0 +1,27 @@
+#pragma once
+// AaSiswa: the student list, the reference member of RecordListForm (variant
+// A), with its own month-assignment frame ("Penugasan ke Presensi Bulanan").
+#include "families/RecordListForm.h"
+
+class QComboBox;
+class QGroupBox;
+
+class AaSiswa : public RecordListForm {
+    Q_OBJECT
+public:
+    explicit AaSiswa(QWidget* parent = nullptr);
+
+    // The student member's description: table Siswa, its columns, filters,
+    // search, rights and buttons. The exports, the import and the member
+    // cards connect their actions here.
+    static RecordListDescription Description();
+
+    // Gives every student a monthly sheet for the month in TxtBulan/TxtTahun.
+    void MasukKePresensiBulanan();
+
+private:
+    QGroupBox* frameAssigment_;
+    QPushButton* cmdAssigment_;
+    QComboBox* txtBulan_;
+    QComboBox* txtTahun_;
+};

@@ -1,0 +1,63 @@
+#include "students/MonthAssignment.h"
+
+#include "core/Globals.h"
+#include "core/Keys.h"
+#include "platform/Database.h"
+
+MonthAssignmentResult AssignStudentsToMonth(const QString& month, const QString& year) {
+    MonthAssignmentResult result;
+    // The key of an empty code shows whether month and year make a key.
+    const QString prefix = MonthlyRecordKey(month, year, QString());
+    if (prefix.isEmpty()) {
+        result.status = MonthAssignmentResult::Status::BadMonthOrYear;
+        return result;
+    }
+    if (!MainConnection) return result;
+    const Database& db = *MainConnection;
+    const QString thn = prefix.left(4);
+    const QString bln = prefix.mid(4, 2);
+
+    Transaction tx(db);
+    if (!tx.begun()) return result;
+    SqlText = QStringLiteral("SELECT Kode, Nama, Kelas, Jurusan, TA, NoAbsen FROM Siswa");
+    const RecordSet students = db.query(SqlText);
+    if (!students.ok) return result;
+    result.students = students.count();
+    SqlText = QStringLiteral(
+        "INSERT INTO PresensiBulan (Faktur, Bln, Thn, SiswaKode, SiswaNama, SiswaKelas, SiswaJurusan, SiswaTA, "
+        "SiswaNoAbsen) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ? "
+        "WHERE NOT EXISTS (SELECT 1 FROM PresensiBulan WHERE Faktur = ?)");
+    for (const QVariantList& s : students.rows) {
+        const QString key = MonthlyRecordKey(month, year, s[0].isNull() ? QString() : s[0].toString());
+        const ExecResult r = db.exec(SqlText, {key, bln, thn, s[0], s[1], s[2], s[3], s[4], s[5], key});
+        if (r.ok()) {
+            result.added += r.changes;
+        } else if (r.rc == 19 /* SQLITE_CONSTRAINT: the key is too long for the column */) {
+            ++result.refused;
+        } else {
+            return result;  // rolled back: nothing of this run stays
+        }
+    }
+    if (!tx.commit()) {
+        result.added = 0;
+        result.refused = 0;
+        return result;
+    }
+    result.status = MonthAssignmentResult::Status::Done;
+    return result;
+}
+
+QString MonthAssignmentMessage(const MonthAssignmentResult& result) {
+    switch (result.status) {
+    case MonthAssignmentResult::Status::BadMonthOrYear:
+        return QStringLiteral("Bulan harus 1 sampai 12 dan tahun harus empat angka.");
+    case MonthAssignmentResult::Status::Failed:
+        return QStringLiteral("Penugasan ke presensi bulanan gagal: database tidak dapat ditulis.");
+    case MonthAssignmentResult::Status::Done:
+        if (result.refused > 0)
+            return QStringLiteral("%1 siswa tidak mendapat lembar presensi bulanan: kodenya terlalu panjang.")
+                .arg(result.refused);
+        return {};
+    }
+    return {};
+}
