@@ -32,8 +32,8 @@ QString ExportWorkbook(const Workbook& workbook) {
     int row = 1;
     for (const QString& line : workbook.leadRows) wb.setText(row++, 1, line);
     const int captionRow = row;
-    for (int c = 0; c < workbook.captions.size(); ++c) wb.setText(captionRow, c + 1, workbook.captions[c]);
     wb.setCaptionRow(captionRow, 1, kCaptionLastColumn);
+    for (int c = 0; c < workbook.captions.size(); ++c) wb.setText(captionRow, c + 1, workbook.captions[c]);
     for (const QVariantList& values : workbook.rows) {
         ++row;
         for (int c = 0; c < values.size(); ++c) {
@@ -120,6 +120,25 @@ QString ExportHtml(const HtmlReport& report) {
     }
     OpenWithShell(path);
     return path;
+}
+
+QString ExportSelection(const QString& name, const QStringList& captions, const RecordSet& selection,
+                        const QStringList& columns) {
+    Workbook wb;
+    wb.name = name;
+    wb.captions = captions;
+    wb.rows = RowsOf(selection, columns);
+    return ExportWorkbook(wb);
+}
+
+QString ExportShownRows(const QString& name, const QString& title, const std::vector<Filter>& filters,
+                        std::vector<QStringList> rows) {
+    HtmlReport report;
+    report.name = name;
+    report.title = title;
+    report.info = StampAndFilters(filters);
+    report.rows = std::move(rows);
+    return ExportHtml(report);
 }
 
 }  // namespace ListExport

@@ -85,4 +85,15 @@ QString ReportText(const HtmlReport& report);
 // empty after a failure, which has been shown, and nothing is opened.
 QString ExportHtml(const HtmlReport& report);
 
+// ---- The two exports of a master-data list (students, holidays) -----------
+
+// "Eksport ke Excel": the list's filtered selection (the search not applied)
+// under the captions, the values of `columns` per row, columns fitted.
+QString ExportSelection(const QString& name, const QStringList& captions, const RecordSet& selection,
+                        const QStringList& columns);
+// "Eksport ke HTML": the rows the list shows, under the print stamp and the
+// filter combos' texts.
+QString ExportShownRows(const QString& name, const QString& title, const std::vector<Filter>& filters,
+                        std::vector<QStringList> rows);
+
 }  // namespace ListExport

@@ -1,0 +1,113 @@
+#pragma once
+// The import window family: a template workbook, the choice of a workbook and
+// one of its sheets, a preview of the sheet's rows taken by header name, and
+// the import of the preview into the register's table in one of three modes.
+// A member is its description (title, table, the seven import columns and the
+// key column of each mode); the import itself is a service that tests and
+// benchmarks drive without the window.
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/FileDialog.h"
+#include "platform/SheetReader.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class ReportList;
+
+struct ExcelImportDescription {
+    QString title;          // shown in capitals: "IMPORT SISWA"
+    QString table;          // the register's table (a program constant): "Siswa"
+    // The import columns, in order: the template's first row, the preview's
+    // headers, the sheet headers looked for (letter case ignored) and the
+    // table's columns written.
+    QStringList columns;
+    int keyColumnByCode = 0;  // index into columns: modes NORMAL and UPDATE COLOM 1 BASED
+    int keyColumnByName = 1;  // index into columns: mode UPDATE COLOM 2 BASED
+};
+
+namespace ExcelImport {
+
+enum class Mode { Normal, UpdateColumn1, UpdateColumn2 };
+// The mode box's text, blanks around it removed, letter case ignored:
+// "NORMAL", "UPDATE COLOM 1 BASED", "UPDATE COLOM 2 BASED"; no value otherwise.
+std::optional<Mode> ParseMode(const QString& text);
+
+// The preview of a sheet: per data row, the cells under the description's
+// columns (a missing column gives empty cells). Rows whose import cells are
+// all empty are left out. False when the header row names none of the columns.
+bool PreviewRows(const ExcelImportDescription& d, const SheetReader::Sheet& sheet, std::vector<QStringList>* rows);
+
+struct Result {
+    int stored = 0;   // rows added or changed
+    int refused = 0;  // rows the table refused: no key, a key held by another row, a value too long, ...
+};
+// Called now and then during a run with the rows done so far.
+using Progress = std::function<void(int done, int total)>;
+
+// Imports the rows into MainConnection's table. Each row is matched by its
+// mode's key (the whole cell without surrounding blanks; an empty key matches
+// nothing) against the first stored row with that value; a matched row gets
+// the row's non-empty cells, an unmatched one becomes a new row of them. A
+// row is stored whole or not at all.
+Result ImportRows(const ExcelImportDescription& d, Mode mode, const std::vector<QStringList>& rows,
+                  const Progress& progress = {});
+
+}  // namespace ExcelImport
+
+class ExcelImportForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit ExcelImportForm(ExcelImportDescription description, QWidget* parent = nullptr);
+    ~ExcelImportForm() override;
+
+    // The window's procedures.
+    void Header();
+    void TEMPLATE();
+    void ShowExcelFields();
+    void IMPORT();
+
+    const ExcelImportDescription& description() const { return d_; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void Form_Load();
+    void CmdCari_Click();
+    void cmdNext_Click();
+    void ListExcelSheets();
+    void CmdKeluar_Click();
+    void setWorking(bool on);
+
+    ExcelImportDescription d_;
+    FileDialog cdialog;
+    bool importing_ = false;
+
+    QLabel* TxtJudul = nullptr;
+    QFrame* Line1 = nullptr;
+    QFrame* Line2 = nullptr;
+    QLabel* Txt4 = nullptr;
+    QPushButton* CmdTemplate = nullptr;
+    QFrame* Frame1 = nullptr;
+    QLineEdit* txtExcelFile = nullptr;
+    QPushButton* CmdCari = nullptr;
+    QPushButton* cmdNext = nullptr;
+    QComboBox* cmbSheets = nullptr;
+    ReportList* LV1 = nullptr;
+    QPushButton* CmdProses = nullptr;
+    QComboBox* TxtMode = nullptr;
+    QPushButton* CmdKeluar = nullptr;
+    QProgressBar* ProgressImport = nullptr;
+};

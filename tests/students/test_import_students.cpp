@@ -1,0 +1,365 @@
+// The student import window driven as a user drives it: the file dialog, the
+// sheet box, the mode box and the buttons, then what landed in Siswa.
+// Fixtures (tests/data): students.xlsx has the sheets "Siswa" (headers in
+// another order and letter case, an extra column, numbers, a date, a formula,
+// an empty row, a blank-only cell, a 251-character name, a row without Kode,
+// blanks around values) and "Sebagian" (Kode and Nama only); students.xls has
+// "Siswa", "TanpaJudul" (no header row) and "Kosong" (empty);
+// students-nosheets.xlsx is a package without sheets.
+#include "support/Fixture.h"
+
+#include "core/Files.h"
+#include "platform/FileDialog.h"
+#include "platform/SheetReader.h"
+#include "platform/Shell.h"
+#include "platform/WorkbookWriter.h"
+#include "students/AaSiswaImport.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <zip.h>
+
+namespace {
+
+const QString kData = QStringLiteral(TANDARA_TEST_DATA);
+const QString kDone = QStringLiteral("Import sudah dilakukan    ");
+const QString kQuestion = QStringLiteral("Apakah anda yakin akan melakukan proses import data ?  ");
+
+QString doneText(int stored, int refused) {
+    return kDone + QStringLiteral("\r\n%1 baris tersimpan, %2 baris ditolak.").arg(stored).arg(refused);
+}
+
+// Adds rows of inline text cells to the first sheet of an .xlsx, as a person
+// filling the template in a spreadsheet program would.
+bool appendRows(const QString& path, const std::vector<QStringList>& rows) {
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), 0, &err);
+    if (!z) return false;
+    const char* name = "xl/worksheets/sheet1.xml";
+    zip_stat_t st;
+    QByteArray xml;
+    if (zip_stat(z, name, 0, &st) == 0) {
+        zip_file_t* f = zip_fopen(z, name, 0);
+        xml.resize(static_cast<qsizetype>(st.size));
+        zip_fread(f, xml.data(), st.size);
+        zip_fclose(f);
+    }
+    QByteArray add;
+    int r = 2;
+    for (const QStringList& row : rows) {
+        add += "<row r=\"" + QByteArray::number(r) + "\">";
+        for (int c = 0; c < row.size(); ++c) {
+            if (row[c].isEmpty()) continue;
+            const QByteArray ref = QByteArray(1, static_cast<char>('A' + c)) + QByteArray::number(r);
+            add += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" +
+                   row[c].toHtmlEscaped().toUtf8() + "</t></is></c>";
+        }
+        add += "</row>";
+        ++r;
+    }
+    const qsizetype at = xml.indexOf("</sheetData>");
+    const qsizetype empty = xml.indexOf("<sheetData/>");
+    if (at >= 0) xml.insert(at, add);
+    else if (empty >= 0) xml.replace(empty, 12, "<sheetData>" + add + "</sheetData>");
+    else return zip_discard(z), false;
+    static QByteArray keep;  // libzip reads the buffer at close
+    keep = xml;
+    zip_source_t* src = zip_source_buffer(z, keep.constData(), static_cast<zip_uint64_t>(keep.size()), 0);
+    const bool ok = src && zip_file_add(z, name, src, ZIP_FL_OVERWRITE) >= 0;
+    return zip_close(z) == 0 && ok;
+}
+
+}  // namespace
+
+class StudentImport : public TandaraTest {
+protected:
+    void SetUp() override {
+        TandaraTest::SetUp();
+        makeDatabase();
+        form = new AaSiswaImport;
+        form->resize(1200, 800);
+        form->show();
+        settle();
+    }
+    void TearDown() override {
+        delete form;
+        TandaraTest::TearDown();
+    }
+
+    template <class T> T* control(const char* name) {
+        T* w = form->findChild<T*>(QLatin1String(name));
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+    void click(const char* name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
+    void chooseFile(const QString& path) {
+        dialogs.choose(path);
+        click("CmdCari");
+    }
+    QStringList sheets() {
+        QStringList s;
+        QComboBox* c = control<QComboBox>("cmbSheets");
+        for (int i = 0; i < c->count(); ++i) s << c->itemText(i);
+        return s;
+    }
+    // Picks a sheet in the drop-down list with the keyboard, as a user does.
+    void pickSheet(const QString& name) {
+        QComboBox* c = control<QComboBox>("cmbSheets");
+        const int i = c->findText(name);
+        ASSERT_GE(i, 0) << qPrintable(name);
+        c->setFocus();
+        c->setCurrentIndex(i - 1);
+        QTest::keyClick(c, i == 0 ? Qt::Key_Home : Qt::Key_Down);
+        ASSERT_EQ(c->currentText(), name);
+    }
+    void setMode(const QString& text) {
+        QComboBox* m = control<QComboBox>("TxtMode");
+        m->lineEdit()->selectAll();
+        QTest::keyClicks(m->lineEdit(), text);
+    }
+    int previewCount() { return control<QTreeView>("LV1")->model()->rowCount(); }
+    QString previewCell(int row, int column) {
+        auto* model = control<QTreeView>("LV1")->model();
+        return model->data(model->index(row, column)).toString();
+    }
+    QStringList student(const QString& kode) {
+        const RecordSet rs = db().query(
+            "SELECT Kode, Nama, Kelas, Jurusan, Jenjang, TA, NoAbsen FROM Siswa WHERE Kode = ? COLLATE BINARY", {kode});
+        QStringList out;
+        if (rs.count() == 1)
+            for (int c = 0; c < 7; ++c) out << (rs.rows[0][c].isNull() ? QStringLiteral("<null>") : rs.text(0, c));
+        return out;
+    }
+    void addStudent(const QStringList& v) {
+        ASSERT_TRUE(db().exec("INSERT INTO Siswa (Kode, Nama, Kelas, Jurusan, Jenjang, TA, NoAbsen) VALUES (?,?,?,?,?,?,?)",
+                              {v[0], v[1], v[2], v[3], v[4], v[5], v[6]}).ok());
+    }
+    QString count() { return scalar("SELECT count(*) FROM Siswa"); }
+
+    ScriptedFileDialogs dialogs;
+    AaSiswaImport* form = nullptr;
+};
+
+TEST_F(StudentImport, LoadsWithTitleColumnsAndTheNormalMode) {
+    EXPECT_EQ(control<QLabel>("TxtJudul")->text(), "IMPORT SISWA");
+    auto* model = control<QTreeView>("LV1")->model();
+    QStringList headers;
+    for (int c = 0; c < model->columnCount(); ++c) headers << model->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(headers, (QStringList{"NO", "Kode", "Nama", "Kelas", "Jurusan", "Jenjang", "TA", "NoAbsen"}));
+    EXPECT_EQ(control<QComboBox>("TxtMode")->currentText(), "normal");
+    EXPECT_FALSE(control<QPushButton>("cmdNext")->isVisible());
+}
+
+TEST_F(StudentImport, XlsxSheetByHeaderNamesInNormalMode) {
+    addStudent({"ABC1", "Lama", "XII", "IPA", "SMA", "2023", "9"});
+    chooseFile(kData + "/students.xlsx");
+    EXPECT_EQ(control<QLineEdit>("txtExcelFile")->text(), kData + "/students.xlsx");
+    EXPECT_EQ(sheets(), (QStringList{"Siswa", "Sebagian"}));
+    pickSheet("Siswa");
+    // The empty sheet row is left out; the extra column is ignored; cells come as text.
+    ASSERT_EQ(previewCount(), 6);
+    EXPECT_EQ(previewCell(0, 0), "1");
+    EXPECT_EQ(previewCell(0, 1), "08");
+    EXPECT_EQ(previewCell(1, 3), "10");
+    EXPECT_EQ(previewCell(1, 4), "IPS");
+    EXPECT_EQ(previewCell(1, 6), "2024-07-15");
+
+    messages.answer(MessageBox::Answer::Yes);
+    click("CmdProses");
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.shown()[0].text, kQuestion);
+    EXPECT_EQ(messages.shown()[0].title, "Konfirmasi");
+    EXPECT_EQ(messages.shown()[0].defaultAnswer, MessageBox::Answer::No);
+    EXPECT_EQ(messages.shown()[1].text, doneText(4, 2));
+    EXPECT_EQ(messages.shown()[1].title, "Status Import");
+
+    EXPECT_EQ(student("08"), (QStringList{"08", "Ani", "X-1", "IPA", "SMA", "2024/2025", "1"}));
+    EXPECT_EQ(student("00123"), (QStringList{"00123", "Budi", "10", "IPS", "SMA", "2024-07-15", "2"}));
+    // The Kode that differs only in letter case is the same student; blank cells keep what is stored.
+    EXPECT_EQ(student("abc1"), (QStringList{"abc1", "Citra", "XII", "IPA", "SMA", "2023", "3"}));
+    EXPECT_EQ(student("E05"), (QStringList{"E05", "Eka", "X-1", "<null>", "<null>", "<null>", "<null>"}));
+    // Refused whole: the 251-character name (nothing of its row is stored) and the row without Kode.
+    EXPECT_EQ(count(), "4");
+    EXPECT_EQ(scalar("SELECT count(*) FROM Siswa WHERE Kode = 'LONG1' OR Nama = 'Dedi'"), "0");
+
+    // The same preview once more changes the same students and adds nothing.
+    messages.clear();
+    messages.answer(MessageBox::Answer::Yes);
+    click("CmdProses");
+    EXPECT_EQ(messages.texts().value(1), doneText(4, 2));
+    EXPECT_EQ(count(), "4");
+}
+
+TEST_F(StudentImport, XlsSheetsAndSheetsWithoutHeaderRow) {
+    chooseFile(kData + "/students.xls");
+    EXPECT_EQ(sheets(), (QStringList{"Siswa", "TanpaJudul", "Kosong"}));
+    for (const char* bad : {"TanpaJudul", "Kosong"}) {
+        messages.clear();
+        pickSheet(bad);
+        EXPECT_EQ(previewCount(), 0) << bad;
+        ASSERT_EQ(messages.shown().size(), 1u) << bad;
+        EXPECT_TRUE(messages.texts().first().contains("tidak memiliki baris judul kolom")) << bad;
+    }
+    pickSheet("Siswa");
+    ASSERT_EQ(previewCount(), 3);
+    setMode("  update Colom 1 based ");
+    messages.clear();
+    messages.answer(MessageBox::Answer::Yes);
+    click("CmdProses");
+    EXPECT_EQ(messages.texts().value(1), doneText(3, 0));
+    EXPECT_EQ(student("S01"), (QStringList{"S01", "Sari", "XI-1", "IPA", "SMA", "2024/2025", "12"}));
+    EXPECT_EQ(student("007"), (QStringList{"007", "Tono", "11", "<null>", "<null>", "<null>", "13"}));
+    EXPECT_EQ(student("S03").value(5), "2025-01-02");
+}
+
+TEST_F(StudentImport, FileChoiceReplacesTheSheetsAndACancelChangesNothing) {
+    // A cancel before any choice: the message, nothing listed.
+    dialogs.cancel();
+    click("CmdCari");
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, "Please specify Excel source file");
+    EXPECT_EQ(messages.shown()[0].title, "Error occured");
+    EXPECT_TRUE(sheets().isEmpty());
+    ASSERT_FALSE(dialogs.asked().empty());
+    EXPECT_TRUE(dialogs.asked().front().filter.contains("*.xlsx"));
+    EXPECT_TRUE(dialogs.asked().front().filter.contains("*.xls"));
+
+    chooseFile(kData + "/students.xlsx");
+    pickSheet("Sebagian");
+    EXPECT_EQ(previewCount(), 1);
+    chooseFile(kData + "/students.xls");
+    EXPECT_EQ(sheets(), (QStringList{"Siswa", "TanpaJudul", "Kosong"}));
+
+    // A cancel after a choice: no message, the same path, sheets and preview.
+    messages.clear();
+    dialogs.cancel();
+    click("CmdCari");
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(control<QLineEdit>("txtExcelFile")->text(), kData + "/students.xls");
+    EXPECT_EQ(sheets(), (QStringList{"Siswa", "TanpaJudul", "Kosong"}));
+    EXPECT_EQ(previewCount(), 1);
+
+    // A file that is no workbook, and a workbook without sheets: said, nothing listed.
+    const QString notBook = file("notes.xls");
+    QFile f(notBook);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Kode,Nama\nS01,Ani\n");
+    f.close();
+    for (const QString& path : {notBook, kData + "/students-nosheets.xlsx"}) {
+        messages.clear();
+        chooseFile(path);
+        EXPECT_TRUE(sheets().isEmpty()) << qPrintable(path);
+        ASSERT_EQ(messages.shown().size(), 1u) << qPrintable(path);
+        EXPECT_TRUE(messages.texts().first().contains(path)) << qPrintable(messages.texts().first());
+    }
+}
+
+TEST_F(StudentImport, ModeIsCheckedBeforeAskingAndNameModeUpdatesTheFirstMatch) {
+    chooseFile(kData + "/students.xlsx");
+    pickSheet("Sebagian");  // P01, Putri
+
+    setMode("hapus semua");
+    click("CmdProses");
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.texts().first().contains("tidak dikenal")) << qPrintable(messages.texts().first());
+    EXPECT_EQ(count(), "0");
+
+    // No to the question: nothing happens.
+    setMode("NORMAL");
+    messages.clear();
+    messages.answer(MessageBox::Answer::No);
+    click("CmdProses");
+    EXPECT_EQ(messages.texts(), QStringList{kQuestion});
+    EXPECT_EQ(count(), "0");
+
+    // By name: the first stored student of that name gets the sheet's Kode.
+    addStudent({"X1", "putri", "X", "", "", "", ""});
+    addStudent({"X2", "Putri", "XI", "", "", "", ""});
+    setMode("Update Colom 2 Based");
+    messages.clear();
+    messages.answer(MessageBox::Answer::Yes);
+    click("CmdProses");
+    EXPECT_EQ(messages.texts().value(1), doneText(1, 0));
+    EXPECT_EQ(student("P01").mid(0, 3), (QStringList{"P01", "Putri", "X"}));
+    EXPECT_EQ(student("X2").mid(0, 3), (QStringList{"X2", "Putri", "XI"}));
+
+    // The sheet's Kode now belongs to another student: refused, nothing changed.
+    ASSERT_TRUE(db().exec("UPDATE Siswa SET Nama = 'Putri Lain' WHERE Kode = 'P01'").ok());
+    messages.clear();
+    messages.answer(MessageBox::Answer::Yes);
+    click("CmdProses");
+    EXPECT_EQ(messages.texts().value(1), doneText(0, 1));
+    EXPECT_EQ(student("X2").mid(0, 3), (QStringList{"X2", "Putri", "XI"}));
+}
+
+TEST_F(StudentImport, OurTemplateFilledInImports) {
+    click("CmdTemplate");
+    ASSERT_EQ(Shell::recorded().size(), 1u);
+    const QString templ = Shell::recorded().front().target;
+    EXPECT_TRUE(templ.startsWith(file("xls/")) && templ.endsWith(".xlsx")) << qPrintable(templ);
+    ASSERT_TRUE(appendRows(templ, {{"T01", "Tia", "X-1", "IPA", "SMA", "2024/2025", "05"},
+                                   {"T02", "Tomi", "", "", "", "", "06"}}));
+    chooseFile(templ);
+    EXPECT_EQ(sheets(), QStringList{"Sheet1"});
+    pickSheet("Sheet1");
+    ASSERT_EQ(previewCount(), 2);
+    messages.answer(MessageBox::Answer::Yes);
+    click("CmdProses");
+    EXPECT_EQ(messages.texts().value(1), doneText(2, 0));
+    EXPECT_EQ(student("T01"), (QStringList{"T01", "Tia", "X-1", "IPA", "SMA", "2024/2025", "05"}));
+    EXPECT_EQ(student("T02").value(6), "06");
+}
+
+TEST_F(StudentImport, LongSheetShowsProgressWithoutStartingAgain) {
+    const QString path = file("besar.xlsx");
+    {
+        WorkbookWriter wb;
+        const QStringList captions{"Kode", "Nama", "Kelas", "Jurusan", "Jenjang", "TA", "NoAbsen"};
+        for (int c = 0; c < captions.size(); ++c) wb.setText(1, c + 1, captions[c]);
+        for (int r = 0; r < 10000; ++r) {
+            wb.setText(r + 2, 1, QStringLiteral("B%1").arg(r, 5, 10, QLatin1Char('0')));
+            wb.setText(r + 2, 2, QStringLiteral("Siswa %1").arg(r));
+            wb.setText(r + 2, 3, QStringLiteral("X-%1").arg(r % 9));
+        }
+        QString err;
+        ASSERT_TRUE(wb.save(path, &err)) << qPrintable(err);
+    }
+    chooseFile(path);
+    pickSheet("Sheet1");
+    ASSERT_EQ(previewCount(), 10000);
+
+    // While the run goes on, the window answers events; the starting controls
+    // are disabled and a second start does nothing.
+    bool sawProgress = false, startDisabled = false;
+    QTimer probe;
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        auto* bar = form->findChild<QProgressBar*>("ProgressImport");
+        if (bar->isVisible() && bar->value() > 0 && bar->value() < 10000) {
+            sawProgress = true;
+            startDisabled = !form->findChild<QPushButton*>("CmdProses")->isEnabled() &&
+                            !form->findChild<QPushButton*>("CmdCari")->isEnabled() &&
+                            !form->findChild<QComboBox*>("cmbSheets")->isEnabled();
+            form->IMPORT();  // re-entry: ignored
+            probe.stop();
+        }
+    });
+    probe.start();
+    messages.answer(MessageBox::Answer::Yes);
+    click("CmdProses");
+    probe.stop();
+    EXPECT_EQ(messages.texts().value(1), doneText(10000, 0));
+    EXPECT_EQ(messages.shown().size(), 2u);  // the re-entry asked nothing
+    EXPECT_EQ(count(), "10000");
+    EXPECT_TRUE(sawProgress);
+    EXPECT_TRUE(startDisabled);
+    EXPECT_TRUE(control<QPushButton>("CmdProses")->isEnabled());
+    EXPECT_FALSE(control<QProgressBar>("ProgressImport")->isVisible());
+}
