@@ -12,48 +12,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QXmlStreamReader>
-#include <map>
 
 namespace {
-
-// Which cells of the first sheet show a bold blue font: cell reference -> true.
-std::map<QString, bool> boldBlueCells(const QString& path) {
-    // styles.xml: fonts (bold, colour) and the cell formats that use them.
-    std::vector<bool> fontBoldBlue;
-    std::vector<int> xfFont;
-    QXmlStreamReader st(PackagePart(path, "xl/styles.xml"));
-    bool inFonts = false, inXfs = false, bold = false, blue = false;
-    while (!st.atEnd()) {
-        st.readNext();
-        const auto n = st.name();
-        if (st.isStartElement()) {
-            if (n == QLatin1String("fonts")) inFonts = true;
-            else if (n == QLatin1String("cellXfs")) inXfs = true;
-            else if (inFonts && n == QLatin1String("font")) bold = blue = false;
-            else if (inFonts && n == QLatin1String("b")) bold = true;
-            else if (inFonts && n == QLatin1String("color"))
-                blue = st.attributes().value(QLatin1String("rgb")).toString().toUpper().endsWith(QLatin1String("0000FF"));
-            else if (inXfs && n == QLatin1String("xf")) xfFont.push_back(st.attributes().value(QLatin1String("fontId")).toInt());
-        } else if (st.isEndElement()) {
-            if (n == QLatin1String("fonts")) inFonts = false;
-            else if (n == QLatin1String("cellXfs")) inXfs = false;
-            else if (inFonts && n == QLatin1String("font")) fontBoldBlue.push_back(bold && blue);
-        }
-    }
-    std::map<QString, bool> out;
-    QXmlStreamReader sh(PackagePart(path, "xl/worksheets/sheet1.xml"));
-    while (!sh.atEnd()) {
-        sh.readNext();
-        if (sh.isStartElement() && sh.name() == QLatin1String("c")) {
-            const int s = sh.attributes().value(QLatin1String("s")).toInt();
-            const int font = s < static_cast<int>(xfFont.size()) ? xfFont[static_cast<size_t>(s)] : 0;
-            out[sh.attributes().value(QLatin1String("r")).toString()] =
-                font < static_cast<int>(fontBoldBlue.size()) && fontBoldBlue[static_cast<size_t>(font)];
-        }
-    }
-    return out;
-}
 
 QStringList openedFiles() {
     QStringList out;
@@ -106,12 +66,12 @@ TEST_F(ListExportTest, WorkbookReadsBackWithTextCellsDatesAndABoldBlueCaptionRow
     EXPECT_EQ(data.value(7), "12");
     EXPECT_EQ(sheet.rows[3].value(0), "Budi & <Ani>");
 
-    const auto style = boldBlueCells(path);
-    EXPECT_TRUE(style.at("A4"));
-    EXPECT_TRUE(style.at("Z4"));
-    EXPECT_FALSE(style.at("AA4"));
-    EXPECT_FALSE(style.at("A1"));
-    EXPECT_FALSE(style.at("A5"));
+    const auto look = CellLooks(path);
+    EXPECT_EQ(look.value("A4"), "bold blue");
+    EXPECT_EQ(look.value("Z4"), "bold blue");
+    EXPECT_EQ(look.value("AA4"), "");
+    EXPECT_EQ(look.value("A1"), "");
+    EXPECT_EQ(look.value("A5"), "");
 }
 
 TEST_F(ListExportTest, EveryWorkbookExportIsANewFileAndAnUnwritableFolderIsSaidOnce) {
