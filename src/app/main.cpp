@@ -1,4 +1,5 @@
 // The executable: registers the windows the ribbon opens, then starts.
+#include "attendance/AttendanceWindows.h"
 #include "core/Pictures.h"
 #include "core/Startup.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(ProgramIcon());
 
     // The registers' windows, by ribbon id (one line each).
+    RegisterAttendanceWindows();
 
     StartApplication();
     return app.exec();

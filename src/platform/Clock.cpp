@@ -6,10 +6,18 @@ QDateTime& fixed() {
     static QDateTime d;
     return d;
 }
+qint64& step() {
+    static qint64 s = 0;
+    return s;
+}
 }  // namespace
 
 QDateTime now() {
-    if (fixed().isValid()) return fixed();
+    if (fixed().isValid()) {
+        const QDateTime d = fixed();
+        fixed() = d.addMSecs(step());
+        return d;
+    }
     QDateTime d = QDateTime::currentDateTime();
     d.setTime(QTime(d.time().hour(), d.time().minute(), d.time().second()));
     return d;
@@ -18,6 +26,10 @@ void set(const QDateTime& dt) { fixed() = dt; }
 void advance(qint64 msecs) {
     if (fixed().isValid()) fixed() = fixed().addMSecs(msecs);
 }
-void reset() { fixed() = QDateTime(); }
+void advanceOnEachRead(qint64 msecs) { step() = msecs; }
+void reset() {
+    fixed() = QDateTime();
+    step() = 0;
+}
 bool isSet() { return fixed().isValid(); }
 }  // namespace Clock

@@ -5,8 +5,22 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <chrono>
+#include <thread>
 
 namespace {
+
+// Another station holds the file: try again every millisecond, for 5 s at
+// most. (The engine's own busy timeout sleeps up to 100 ms between tries,
+// so a station that writes without pause can starve one that waits.)
+int waitForOtherStation(void*, int tries) {
+    using Clock = std::chrono::steady_clock;
+    thread_local Clock::time_point since;
+    if (tries == 0) since = Clock::now();
+    else if (Clock::now() - since >= std::chrono::milliseconds(5000)) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
 
 void bindAll(sqlite3_stmt* st, const QVariantList& params) {
     for (int i = 0; i < params.size(); ++i) {
@@ -123,7 +137,7 @@ std::shared_ptr<Database> Database::openWith(const QString& path, const QByteArr
         rc = sqlite3_key(db, key.constData(), key.size());
         if (rc != SQLITE_OK) return fail(db, rc, QString::fromUtf8(sqlite3_errmsg(db)));
     }
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_handler(db, waitForOtherStation, nullptr);
     // The first read proves the key: a wrong key or a file that is no
     // database fails here, and so does a file another station holds locked.
     sqlite3_stmt* st = nullptr;

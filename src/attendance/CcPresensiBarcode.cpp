@@ -1,0 +1,321 @@
+#include "attendance/CcPresensiBarcode.h"
+
+#include "core/Globals.h"
+#include "core/MainHost.h"
+#include "platform/Clock.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Vb.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QTreeView>
+#include <algorithm>
+#include <array>
+
+// Today's rows as the list shows them: column 0 is the running number, the
+// others are the row's fields (Waktu as "dd-MM-yyyy  HH:mm:ss").
+class TodayListModel : public QAbstractTableModel {
+public:
+    struct Column {
+        const char* caption;
+        int widthTwips;  // 0: hidden
+    };
+    static constexpr std::array<Column, 12> kColumns{{{"No", 0},
+                                                       {"Faktur", 0},
+                                                       {"Tanggal", 0},
+                                                       {"Waktu", 3200},
+                                                       {"Tgl", 0},
+                                                       {"Bln", 0},
+                                                       {"Thn", 0},
+                                                       {"Kode / NISN", 2200},
+                                                       {"Nama", 4000},
+                                                       {"Kelas", 2200},
+                                                       {"Jurusan", 0},
+                                                       {"TA", 0}}};
+    static constexpr int kWaktu = 3;
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setRows(RecordSet rows) {
+        beginResetModel();
+        rows_ = std::move(rows);
+        endResetModel();
+    }
+    void clear() { setRows(RecordSet{}); }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_.count(); }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(kColumns.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || role != Qt::DisplayRole) return {};
+        const int c = index.column();
+        if (c == 0) return QString::number(index.row() + 1);
+        const QString text = rows_.text(index.row(), c - 1);
+        return c == kWaktu ? ScanRecorder::StoredTimeText(text) : text;
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (o != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount()) return {};
+        return QString::fromLatin1(kColumns[static_cast<size_t>(section)].caption);
+    }
+
+private:
+    RecordSet rows_;
+};
+
+namespace {
+
+QPointer<CcPresensiBarcode>& instance() {
+    static QPointer<CcPresensiBarcode> w;
+    return w;
+}
+
+const QColor kGrey(128, 128, 128);
+
+QFont fontOf(const char* family, int points, bool bold = false) {
+    QFont f(QString::fromLatin1(family), points);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, int leftTw, int topTw, const QFont& f,
+              bool grey) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(f);
+    if (grey) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, kGrey);
+        l->setPalette(p);
+    }
+    l->move(Units::px(leftTw), Units::px(topTw));
+    l->setText(text);
+    l->adjustSize();
+    return l;
+}
+
+void setLabel(QLabel* l, const QString& text) {
+    l->setText(text);
+    l->adjustSize();
+}
+
+}  // namespace
+
+CcPresensiBarcode* CcPresensiBarcode::Open() {
+    QPointer<CcPresensiBarcode>& w = instance();
+    if (!w) {
+        w = new CcPresensiBarcode;
+        w->showMaximized();
+    } else if (w->isMinimized() || !w->isVisible()) {
+        w->showMaximized();
+    }
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+QString CcPresensiBarcode::UnreachableText() { return QStringLiteral("Database tidak dapat diakses"); }
+
+CcPresensiBarcode::CcPresensiBarcode(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("CcPresensiBarcode"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // Without an owner it keeps the program running after the main window closed.
+    setAttribute(Qt::WA_QuitOnClose, true);
+    setWindowState(Qt::WindowMaximized);
+    setWindowTitle(ProductTitle);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setScaledContents(true);
+    Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    const QFont captionFont = fontOf("MS Sans Serif", 12);
+    const QString colon = QStringLiteral("     :     ");
+    CmdClose = label(this, "CmdClose", QStringLiteral(" [X]"), 0, 0, QApplication::font(), false);
+    CmdClose->setCursor(Qt::PointingHandCursor);
+    Label2 = label(this, "Label2", QStringLiteral("Scan"), 1080, 240, captionFont, true);
+
+    TxtCari = new QLineEdit(this);
+    TxtCari->setObjectName(QStringLiteral("TxtCari"));
+    TxtCari->setFont(fontOf("MS Sans Serif", 16, true));
+    TxtCari->setGeometry(Units::px(1080), Units::px(500), Units::px(3610), Units::px(470));
+
+    label(this, "lblSiswaKode", QStringLiteral("Kode / NISN"), 1080, 1250, captionFont, true);
+    label(this, "Label3", colon, 2280, 1200, captionFont, true);
+    TxtSiswaKode = label(this, "TxtSiswaKode", QString(), 2880, 1200, fontOf("Verdana", 18, true), false);
+    label(this, "lblSiswaNama", QStringLiteral("Nama"), 1080, 1800, captionFont, true);
+    label(this, "Label4", colon, 2280, 1800, captionFont, true);
+    TxtSiswaNama = label(this, "TxtSiswaNama", QString(), 2880, 1680, fontOf("Verdana", 24, true), false);
+    label(this, "lblSiswaKelas", QStringLiteral("Kelas"), 1080, 2280, captionFont, true);
+    label(this, "Label5", colon, 2280, 2280, captionFont, true);
+    TxtSiswaKelas = label(this, "TxtSiswaKelas", QString(), 2880, 2280, fontOf("Verdana", 16, true), false);
+    label(this, "Label10", QStringLiteral("Waktu"), 1080, 2760, captionFont, true);
+    label(this, "Label8", colon, 2280, 2760, captionFont, true);
+    TxtWaktu = label(this, "TxtWaktu", QString(), 2880, 2640, fontOf("Verdana", 16), false);
+    // The student's other three values, held but never shown.
+    TxtSiswaJurusan = label(this, "TxtSiswaJurusan", QString(), 0, 0, QFont(), false);
+    TxtSiswaTA = label(this, "TxtSiswaTA", QString(), 0, 0, QFont(), false);
+    TxtSiswaNoAbsen = label(this, "TxtSiswaNoAbsen", QString(), 0, 0, QFont(), false);
+    for (QLabel* hidden : {TxtSiswaJurusan, TxtSiswaTA, TxtSiswaNoAbsen}) hidden->hide();
+
+    model_ = new TodayListModel(this);
+    LV1 = new QTreeView(this);
+    LV1->setObjectName(QStringLiteral("LV1"));
+    LV1->setFont(fontOf("Arial", 14));
+    LV1->setRootIsDecorated(false);
+    LV1->setItemsExpandable(false);
+    LV1->setUniformRowHeights(true);
+    LV1->setAllColumnsShowFocus(true);
+    LV1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    LV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LV1->header()->setStretchLastSection(false);
+    LV1->setModel(model_);
+    LV1->move(Units::px(1080), Units::px(3360));
+
+    setTabOrder(TxtCari, LV1);
+    TxtCari->setFocus();
+    Image1->lower();
+
+    TxtCari->installEventFilter(this);
+    LV1->installEventFilter(this);
+    CmdClose->installEventFilter(this);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(10000);
+    connect(Timer1, &QTimer::timeout, this, &CcPresensiBarcode::Timer1_Timer);
+
+    Form_Load();
+}
+
+CcPresensiBarcode::~CcPresensiBarcode() = default;
+
+void CcPresensiBarcode::Form_Load() {
+    picture_ = MainHost::ribbonBackground();
+    backColor_ = MainHost::ribbonBackColor();
+    if (backColor_.isValid()) {
+        QPalette p = LV1->palette();
+        p.setColor(QPalette::Base, backColor_);
+        LV1->setPalette(p);
+    }
+    AturBackground();
+    Header();
+    IsiLV1();
+    Timer1->start();
+}
+
+void CcPresensiBarcode::AturBackground() {
+    QPixmap pm;
+    if (pm.load(ProgramFolder::file(QStringLiteral("presensi.jpg")))) Image1->setPixmap(pm);
+    else Image1->clear();
+}
+
+void CcPresensiBarcode::Header() {
+    for (int c = 0; c < static_cast<int>(TodayListModel::kColumns.size()); ++c) {
+        const int w = TodayListModel::kColumns[static_cast<size_t>(c)].widthTwips;
+        LV1->setColumnHidden(c, w == 0);
+        if (w > 0) LV1->setColumnWidth(c, Units::px(w));
+    }
+}
+
+void CcPresensiBarcode::IsiLV1() { fillList(Clock::today()); }
+
+void CcPresensiBarcode::fillList(const QDate& day) {
+    model_->setRows(ScanRecorder::TodayList(MainConnection.get(), day));
+}
+
+void CcPresensiBarcode::showStudent(const ScanRecorder::Student& s, const QString& time) {
+    setLabel(TxtSiswaKode, s.kode);
+    setLabel(TxtSiswaNama, s.nama);
+    setLabel(TxtSiswaKelas, s.kelas);
+    setLabel(TxtSiswaJurusan, s.jurusan);
+    setLabel(TxtSiswaTA, s.ta);
+    setLabel(TxtSiswaNoAbsen, s.noAbsen);
+    setLabel(TxtWaktu, time);
+}
+
+void CcPresensiBarcode::showUnreachable() {
+    showStudent({}, QString());
+    setLabel(TxtSiswaNama, UnreachableText());
+}
+
+void CcPresensiBarcode::TampilkanDataSiswa() {
+    moment_ = Clock::now();
+    const ScanRecorder::Lookup look = ScanRecorder::FindStudent(MainConnection.get(), TxtCari->text());
+    shown_ = look.student;
+    switch (look.found) {
+    case ScanRecorder::Found::Unknown:
+        showStudent({}, QString());
+        TxtCari->clear();
+        return;
+    case ScanRecorder::Found::Unreachable:
+        showUnreachable();
+        TxtCari->clear();
+        return;
+    case ScanRecorder::Found::Student:
+        showStudent(shown_, ScanRecorder::ScanTimeText(moment_));
+        MasukDatabase();
+        return;
+    }
+}
+
+void CcPresensiBarcode::MasukDatabase() {
+    const ScanRecorder::Recording r = ScanRecorder::Record(MainConnection.get(), shown_, moment_);
+    if (!r.stored) showUnreachable();
+    fillList(moment_.date());
+    TxtCari->clear();
+}
+
+void CcPresensiBarcode::Timer1_Timer() { TxtCari->setFocus(); }
+
+void CcPresensiBarcode::CmdClose_Click() { close(); }
+
+void CcPresensiBarcode::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    Image1->setGeometry(rect());
+    const int wTw = Units::twips(width()), hTw = Units::twips(height());
+    QRect g = LV1->geometry();
+    // Too small a window leaves the list as it was.
+    if (hTw - 4000 >= 0) g.setHeight(Units::px(hTw - 4000));
+    if (wTw - 1600 >= 0) g.setWidth(Units::px(std::min(wTw - 1600, 13000)));
+    LV1->setGeometry(g);
+}
+
+void CcPresensiBarcode::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), backColor_.isValid() ? backColor_ : palette().color(QPalette::Window));
+    if (!picture_.isNull()) p.drawPixmap(0, 0, picture_);
+}
+
+bool CcPresensiBarcode::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (watched == TxtCari && enter) {
+            TampilkanDataSiswa();
+            return true;
+        }
+        // A scan never goes to the list: what the scanner types while the
+        // list has the focus goes on in the scan box.
+        if (watched == LV1 && (enter || (!k->text().isEmpty() && k->text().at(0).isPrint()))) {
+            TxtCari->setFocus();
+            QCoreApplication::sendEvent(TxtCari, e);
+            return true;
+        }
+    } else if (watched == CmdClose && e->type() == QEvent::MouseButtonRelease) {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() == Qt::LeftButton && CmdClose->rect().contains(m->position().toPoint())) {
+            CmdClose_Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}

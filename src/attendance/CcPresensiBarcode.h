@@ -1,0 +1,72 @@
+#pragma once
+// The scan station: a full-screen window without border or owner into whose
+// scan box TxtCari the barcode scanner types a student's code and Enter. Each
+// scan shows the student, is recorded by ScanRecorder and refills today's
+// list LV1, newest first. No message box is ever shown here; a database that
+// cannot be reached is said in the window's own name label.
+#include <QDateTime>
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+#include "attendance/ScanRecorder.h"
+
+class QLabel;
+class QLineEdit;
+class QTimer;
+class QTreeView;
+class TodayListModel;
+
+class CcPresensiBarcode : public QWidget {
+    Q_OBJECT
+public:
+    // The one scan window: brought forward when it is open, loaded afresh
+    // (and shown maximised) when it is not.
+    static CcPresensiBarcode* Open();
+
+    explicit CcPresensiBarcode(QWidget* parent = nullptr);
+    ~CcPresensiBarcode() override;
+
+    // The window's procedures.
+    void AturBackground();     // presensi.jpg beside the program, stretched behind the controls
+    void TampilkanDataSiswa();  // Enter in the scan box: look up, show, record
+    void MasukDatabase();       // record the shown student, refill the list, empty the box
+    void Header();              // the list's twelve columns
+    void IsiLV1();              // today's rows, newest first
+
+    // Shown when the database cannot be read or written at a scan.
+    static QString UnreachableText();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void Form_Load();
+    void Timer1_Timer();
+    void CmdClose_Click();
+    void fillList(const QDate& day);
+    void showStudent(const ScanRecorder::Student& s, const QString& time);
+    void showUnreachable();
+
+    QLabel* CmdClose = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* TxtCari = nullptr;
+    QLabel* TxtSiswaKode = nullptr;
+    QLabel* TxtSiswaNama = nullptr;
+    QLabel* TxtSiswaKelas = nullptr;
+    QLabel* TxtSiswaJurusan = nullptr;
+    QLabel* TxtSiswaTA = nullptr;
+    QLabel* TxtSiswaNoAbsen = nullptr;
+    QLabel* TxtWaktu = nullptr;
+    QLabel* Image1 = nullptr;
+    QTreeView* LV1 = nullptr;
+    TodayListModel* model_ = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    QPixmap picture_;   // the ribbon's picture, drawn at its natural size
+    QColor backColor_;  // the ribbon's back colour
+    ScanRecorder::Student shown_;
+    QDateTime moment_;  // the one reading of the clock of the current scan
+};

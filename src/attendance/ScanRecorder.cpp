@@ -1,0 +1,119 @@
+#include "attendance/ScanRecorder.h"
+
+#include "core/Globals.h"
+#include "core/Keys.h"
+
+namespace ScanRecorder {
+
+namespace {
+
+const QString kFindStudent = QStringLiteral(
+    "SELECT Kode, Nama, Kelas, Jurusan, TA, NoAbsen FROM Siswa WHERE Kode = ? LIMIT 1");
+
+// The daily row; a second scan of the day (same key) or a key too long for
+// Faktur is refused by the table and changes nothing.
+const QString kAddDailyRow = QStringLiteral(
+    "INSERT OR IGNORE INTO Presensi (Faktur, Tanggal, Waktu, Tgl, Bln, Thn, SiswaKode, SiswaNama, "
+    "SiswaKelas, SiswaJurusan, SiswaTA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+// The month row when it is missing; an existing row keeps the student copies
+// it was made with.
+const QString kAddMonthRow = QStringLiteral(
+    "INSERT OR IGNORE INTO PresensiBulan (Faktur, Bln, Thn, SiswaKode, SiswaNama, SiswaKelas, "
+    "SiswaJurusan, SiswaTA, SiswaNoAbsen) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+const QString kTodayList = QStringLiteral(
+    "SELECT Faktur, Tanggal, Waktu, Tgl, Bln, Thn, SiswaKode, SiswaNama, SiswaKelas, SiswaJurusan, SiswaTA "
+    "FROM Presensi WHERE Tanggal = ? ORDER BY Waktu DESC");
+
+// The day's mark into the month row; the column is one of T01..T31.
+QString markDayStatement(int day) {
+    return QStringLiteral("UPDATE PresensiBulan SET %1 = ? WHERE Faktur = ?").arg(DayCellColumn(day));
+}
+
+}  // namespace
+
+Lookup FindStudent(const Database* db, const QString& code) {
+    Lookup result;
+    // Enter on an empty scan box is no scan, whatever the register holds.
+    if (code.isEmpty()) {
+        result.found = Found::Unknown;
+        return result;
+    }
+    if (!db) return result;
+    SqlText = kFindStudent;
+    const RecordSet rs = db->query(SqlText, {code});
+    if (!rs.ok) return result;
+    if (rs.empty()) {
+        result.found = Found::Unknown;
+        return result;
+    }
+    result.found = Found::Student;
+    Student& s = result.student;
+    s.kode = rs.text(0, 0);
+    s.nama = rs.text(0, 1);
+    s.kelas = rs.text(0, 2);
+    s.jurusan = rs.text(0, 3);
+    s.ta = rs.text(0, 4);
+    s.noAbsen = rs.text(0, 5);
+    return result;
+}
+
+Recording Record(const Database* db, const Student& s, const QDateTime& moment) {
+    Recording r;
+    if (!db) return r;
+    const QString tgl = moment.toString(QStringLiteral("dd"));
+    const QString bln = moment.toString(QStringLiteral("MM"));
+    const QString thn = moment.toString(QStringLiteral("yyyy"));
+
+    Transaction tx(*db);
+    if (!tx.begun()) return r;
+
+    SqlText = kAddDailyRow;
+    const ExecResult daily = db->exec(SqlText, {DailyRecordKey(moment, s.kode), moment.date(), moment, tgl, bln,
+                                                 thn, s.kode, s.nama, s.kelas, s.jurusan, s.ta});
+
+    const QString monthKey = MonthlyRecordKey(moment, s.kode);
+    SqlText = kAddMonthRow;
+    const ExecResult month =
+        db->exec(SqlText, {monthKey, bln, thn, s.kode, s.nama, s.kelas, s.jurusan, s.ta, s.noAbsen});
+    ExecResult mark;
+    if (month.ok()) {
+        SqlText = markDayStatement(moment.date().day());
+        mark = db->exec(SqlText, {PresenceMark(moment), monthKey});
+    }
+    if (!tx.commit()) return r;
+    r.stored = true;
+    r.dailyAdded = daily.ok() && daily.changes > 0;
+    r.dayMarked = mark.ok() && mark.changes > 0;
+    return r;
+}
+
+Scan ScanCode(const Database* db, const QString& code, const QDateTime& moment) {
+    Scan scan;
+    scan.lookup = FindStudent(db, code);
+    if (scan.lookup.found == Found::Student) scan.recording = Record(db, scan.lookup.student, moment);
+    return scan;
+}
+
+QString TodayListStatement() { return kTodayList; }
+
+RecordSet TodayList(const Database* db, const QDate& day) {
+    if (!db) return {};
+    SqlText = kTodayList;
+    return db->query(SqlText, {day});
+}
+
+QString ScanTimeText(const QDateTime& moment) {
+    return moment.toString(QStringLiteral("dd-MM-yyyy  HH:mm:ss"));
+}
+
+QString StoredTimeText(const QString& s) {
+    // "yyyy-MM-dd HH:mm:ss" -> "dd-MM-yyyy  HH:mm:ss", without parsing a date per row.
+    if (s.size() != 19 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-') || s[10] != QLatin1Char(' '))
+        return s;
+    return s.mid(8, 2) + QLatin1Char('-') + s.mid(5, 2) + QLatin1Char('-') + s.left(4) + QStringLiteral("  ") +
+           s.mid(11, 8);
+}
+
+}  // namespace ScanRecorder

@@ -1,0 +1,180 @@
+// The scan window itself: opening, today's list, places, the picture, the
+// return of the focus and closing.
+#include "ScanFixture.h"
+
+#include "attendance/AttendanceWindows.h"
+#include "core/MainHost.h"
+#include "platform/Clock.h"
+#include "platform/Vb.h"
+
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+namespace {
+
+void addDaily(const Database& db, const QString& faktur, const QString& tanggal, const QString& waktu,
+              const QString& kode) {
+    ASSERT_TRUE(db.exec("INSERT INTO Presensi (Faktur, Tanggal, Waktu, SiswaKode) VALUES (?, ?, ?, ?)",
+                        {faktur, tanggal, waktu, kode})
+                    .ok());
+}
+
+// The ribbon's look, as the main window hands it out.
+struct Ribbon : MainHost::Host {
+    QPixmap picture{40, 80};
+    QWidget* window() override { return nullptr; }
+    void showHome() override {}
+    void showChild(QWidget*) override {}
+    QPixmap ribbonBackground() override { return picture; }
+    QColor ribbonBackColor() override { return QColor(10, 20, 30); }
+};
+
+}  // namespace
+
+TEST_F(ScanTest, TheLoadListsTodaysRowsNewestFirstAndNoOtherDay) {
+    addDaily(db(), "A", "2024-05-27 00:00:00", "2024-05-27 07:05:33", "S1");
+    addDaily(db(), "B", "2024-05-27 00:00:00", "2024-05-27 09:10:00", "S2");
+    addDaily(db(), "C", "2024-05-26 00:00:00", "2024-05-26 10:00:00", "S3");
+    at(2024, 5, 27, 12, 0);
+    open();
+    EXPECT_EQ(listColumn(7), (QStringList{"S2", "S1"}));
+    EXPECT_EQ(listColumn(0), (QStringList{"1", "2"}));
+    EXPECT_EQ(listColumn(3), (QStringList{"27-05-2024  09:10:00", "27-05-2024  07:05:33"}));
+    EXPECT_EQ(listColumn(1), (QStringList{"B", "A"}));  // hidden columns keep their values
+
+    // Past midnight the list keeps the old day until the first scan of the new one.
+    addStudent("S9", "Nina");
+    at(2024, 5, 28, 6, 30);
+    settle();
+    EXPECT_EQ(list()->model()->rowCount(), 2);
+    scan("S9");
+    EXPECT_EQ(listColumn(7), QStringList{"S9"});
+}
+
+TEST_F(ScanTest, ADayWithoutRowsGivesAnEmptyListAndAnUnreadableListStaysEmpty) {
+    open();
+    EXPECT_EQ(list()->model()->rowCount(), 0);
+    delete window.data();
+    addDaily(db(), "A", "2024-05-27 00:00:00", "2024-05-27 07:05:33", "S1");
+    db().exec("DROP INDEX PresensiTanggalWaktu");
+    db().exec("ALTER TABLE Presensi RENAME TO PresensiLama");
+    open();
+    EXPECT_EQ(list()->model()->rowCount(), 0);
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(ScanTest, OneWindowWithoutOwnerBroughtForwardOrLoadedAfresh) {
+    RegisterAttendanceWindows();
+    const auto factory = WindowRegistry::find("PRESENSI");
+    ASSERT_TRUE(factory);
+    QWidget mainWindow;
+    window = qobject_cast<CcPresensiBarcode*>(factory(&mainWindow));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->parentWidget(), nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(window->isMaximized());
+    EXPECT_TRUE(window->testAttribute(Qt::WA_QuitOnClose));
+    EXPECT_EQ(factory(&mainWindow), window.data());
+
+    // The list: twelve columns, four of them shown (time, code, name, class).
+    auto shownColumns = [&] {
+        QStringList shown;
+        const QAbstractItemModel* m = list()->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (!list()->isColumnHidden(c)) shown << m->headerData(c, Qt::Horizontal).toString();
+        return shown;
+    };
+    EXPECT_EQ(list()->model()->columnCount(), 12);
+    EXPECT_EQ(shownColumns(), (QStringList{"Waktu", "Kode / NISN", "Nama", "Kelas"}));
+    EXPECT_EQ(list()->columnWidth(8), Units::px(4000));
+
+    // " [X]" closes it; the next opening loads it afresh.
+    addDaily(db(), "A", "2024-05-27 00:00:00", "2024-05-27 07:05:33", "S1");
+    auto* x = window->findChild<QLabel*>("CmdClose");
+    ASSERT_TRUE(x);
+    EXPECT_EQ(x->text(), " [X]");
+    QTest::mouseClick(x, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(window.isNull());
+    window = qobject_cast<CcPresensiBarcode*>(factory(&mainWindow));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(list()->model()->columnCount(), 12);
+    EXPECT_EQ(listColumn(7), QStringList{"S1"});
+}
+
+TEST_F(ScanTest, ControlsStandInTheirPlacesAndTheListFollowsTheWindowSize) {
+    open();
+    window->setWindowState(Qt::WindowNoState);
+    struct Place {
+        const char* name;
+        int left, top;
+        QString text;
+    };
+    for (const Place& p : {Place{"Label2", 1080, 240, "Scan"}, Place{"lblSiswaKode", 1080, 1250, "Kode / NISN"},
+                           Place{"Label3", 2280, 1200, "     :     "}, Place{"TxtSiswaNama", 2880, 1680, ""},
+                           Place{"Label10", 1080, 2760, "Waktu"}, Place{"TxtWaktu", 2880, 2640, ""}}) {
+        const QLabel* l = window->findChild<QLabel*>(p.name);
+        ASSERT_TRUE(l) << p.name;
+        EXPECT_EQ(l->pos(), QPoint(Units::px(p.left), Units::px(p.top))) << p.name;
+        EXPECT_EQ(l->text(), p.text) << p.name;
+    }
+    for (const char* hidden : {"TxtSiswaJurusan", "TxtSiswaTA", "TxtSiswaNoAbsen"})
+        EXPECT_TRUE(window->findChild<QLabel*>(hidden)->isHidden()) << hidden;
+    EXPECT_EQ(box()->geometry(), QRect(Units::px(1080), Units::px(500), Units::px(3610), Units::px(470)));
+
+    // 15 360 x 11 520 twips: the list is 13 000 x 7 520, at 1080, 3360.
+    window->resize(1024, 768);
+    settle();
+    EXPECT_EQ(list()->geometry(), QRect(Units::px(1080), Units::px(3360), Units::px(13000), Units::px(7520)));
+    window->resize(600, 500);  // 9000 x 7500 twips
+    settle();
+    EXPECT_EQ(list()->size(), QSize(Units::px(7400), Units::px(3500)));
+    window->resize(100, 200);  // too small: the list keeps its size
+    settle();
+    EXPECT_EQ(list()->size(), QSize(Units::px(7400), Units::px(3500)));
+    EXPECT_EQ(window->findChild<QLabel*>("Image1")->geometry(), QRect(0, 0, 100, 200));
+}
+
+TEST_F(ScanTest, ThePictureBesideTheProgramCoversTheWindowElseTheRibbonsLookShows) {
+    Ribbon ribbon;
+    ribbon.picture.fill(Qt::red);
+    MainHost::setHost(&ribbon);
+    open();
+    EXPECT_TRUE(window->findChild<QLabel*>("Image1")->pixmap().isNull());
+    EXPECT_EQ(list()->palette().color(QPalette::Base), QColor(10, 20, 30));
+    const QImage shot = window->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(20, 60)), QColor(Qt::red));      // the ribbon's picture, natural size
+    EXPECT_EQ(QColor(shot.pixel(60, 60)), QColor(10, 20, 30));  // the back colour beside it
+    delete window.data();
+
+    QImage jpg(64, 48, QImage::Format_RGB32);
+    jpg.fill(Qt::blue);
+    ASSERT_TRUE(jpg.save(file("presensi.jpg"), "JPG"));
+    open();
+    const QLabel* image = window->findChild<QLabel*>("Image1");
+    EXPECT_FALSE(image->pixmap().isNull());
+    EXPECT_TRUE(image->hasScaledContents());
+    EXPECT_EQ(image->geometry(), window->rect());
+    MainHost::setHost(nullptr);
+}
+
+TEST_F(ScanTest, TheFocusReturnsToTheScanBoxAtTheTimersTick) {
+    open();
+    auto* timer = window->findChild<QTimer*>("Timer1");
+    ASSERT_TRUE(timer);
+    EXPECT_EQ(timer->interval(), 10000);
+    EXPECT_TRUE(timer->isActive());
+    QApplication::setActiveWindow(window);
+    EXPECT_TRUE(box()->hasFocus());  // first in the tab order
+    list()->setFocus();
+    ASSERT_TRUE(list()->hasFocus());
+    timer->start(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box()->hasFocus(); }, 2000));
+}
