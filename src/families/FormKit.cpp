@@ -1,13 +1,13 @@
 #include "families/FormKit.h"
 
+#include "core/WindowLook.h"
+#include "platform/CandyButton.h"
 #include "platform/Vb.h"
 
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSignalBlocker>
 
 namespace FormKit {
@@ -16,8 +16,7 @@ namespace {
 // One filter object per watched widget; it lives as the widget's child.
 class Reaction : public QObject {
 public:
-    Reaction(QWidget* w, QEvent::Type type, std::function<void()> f)
-        : QObject(w), type_(type), f_(std::move(f)) {
+    Reaction(QWidget* w, QEvent::Type type, std::function<void()> f) : QObject(w), type_(type), f_(std::move(f)) {
         w->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* e) override {
@@ -31,6 +30,7 @@ public:
         f_();
         return false;
     }
+
 private:
     QEvent::Type type_;
     std::function<void()> f_;
@@ -38,25 +38,11 @@ private:
 
 }  // namespace
 
-void Place(QWidget* w, int left, int top, int width, int height) {
-    const int wpx = width < 0 ? w->width() : Units::px(width);
-    const int hpx = height < 0 ? w->height() : Units::px(height);
-    w->setGeometry(Units::px(left), Units::px(top), wpx, hpx);
-}
-
-QPushButton* Button(QWidget* parent, const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
+CandyButton* Button(QWidget* parent, const QString& name, const QString& caption) {
+    auto* b = new CandyButton(caption, parent);
     b->setObjectName(name);
     b->setAutoDefault(false);
     return b;
-}
-
-QLabel* Label(QWidget* parent, const QString& name, const QString& caption) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    l->setText(caption);
-    return l;
 }
 
 QComboBox* Combo(QWidget* parent, const QString& name, const QString& text) {
@@ -66,8 +52,8 @@ QComboBox* Combo(QWidget* parent, const QString& name, const QString& text) {
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setCompleter(nullptr);
     c->lineEdit()->setMaxLength(kTextLimit);
-    // Only a pick from the list is a Click: leaving the box or pressing
-    // Enter on a typed text that matches an entry picks nothing.
+    // Leaving the box or pressing Enter on a typed text that matches an
+    // entry would pick that entry: that is no Click.
     QObject::disconnect(c->lineEdit(), SIGNAL(editingFinished()), c, nullptr);
     QObject::disconnect(c->lineEdit(), SIGNAL(returnPressed()), c, nullptr);
     c->setEditText(text);
@@ -75,17 +61,13 @@ QComboBox* Combo(QWidget* parent, const QString& name, const QString& text) {
 }
 
 QLineEdit* TextBox(QWidget* parent, const QString& name, const QString& text) {
-    auto* e = new QLineEdit(parent);
+    auto* e = new QLineEdit(text, parent);
     e->setObjectName(name);
     e->setMaxLength(kTextLimit);
-    e->setText(text);
     return e;
 }
 
-void OnFocusIn(QWidget* w, std::function<void()> f) {
-    new Reaction(w, QEvent::FocusIn, std::move(f));
-}
-
+void OnFocusIn(QWidget* w, std::function<void()> f) { new Reaction(w, QEvent::FocusIn, std::move(f)); }
 void OnEnter(QWidget* w, std::function<void()> f) { new Reaction(w, QEvent::KeyPress, std::move(f)); }
 
 void RefillCombo(QComboBox* combo, const QStringList& items, const QString& text) {
@@ -94,6 +76,15 @@ void RefillCombo(QComboBox* combo, const QStringList& items, const QString& text
     combo->addItems(items);
     combo->setCurrentIndex(-1);
     combo->setEditText(text);
+}
+
+void MoveTop(QWidget* w, int top) { w->move(w->x(), Units::px(top)); }
+void MoveLeft(QWidget* w, int left) { w->move(Units::px(left), w->y()); }
+
+void TakeBaseColor(QWidget* dialog) {
+    const QColor base = BaseColor();
+    SetBackColor(dialog, base);
+    for (CandyButton* b : dialog->findChildren<CandyButton*>()) b->setColorButtonUp(base);
 }
 
 }  // namespace FormKit

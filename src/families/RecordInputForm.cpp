@@ -5,10 +5,12 @@
 #include "core/Globals.h"
 #include "core/Keys.h"
 #include "core/RecordServices.h"
+#include "core/WindowLook.h"
 #include "families/FormKit.h"
 #include "families/RecordListForm.h"
 #include "families/RecordStore.h"
 #include "families/ValueListEditor.h"
+#include "platform/CandyButton.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/Vb.h"
@@ -19,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 InputField NamedField(const QString& field, const QString& caption, FieldKind kind, int left, int top, int width,
                       int height, const QString& prefix) {
@@ -44,13 +45,9 @@ RecordInputForm::RecordInputForm(RecordInputDescription description, QWidget* pa
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // Load: caption, colours, then (variant A) the connection.
     setWindowTitle(d_.caption);
-    const QColor back = Units::bgr(BaseFormColor);
-    if (back.isValid()) {
-        QPalette p = palette();
-        p.setColor(QPalette::Window, back);
-        setPalette(p);
-    }
     build();
+    FormKit::TakeBaseColor(this);
+    for (CandyButton* b : valueButtons_) b->setColorButtonUp(Units::bgr(15309136));
     if (d_.variant == InputVariant::MasterData) OpenConnection();
 }
 
@@ -86,18 +83,18 @@ void RecordInputForm::build() {
             break;
         }
         }
-        FormKit::Place(box, f.left, f.top, f.width, f.height);
+        PlaceTwips(box, f.left, f.top, f.width, f.height);
         if (!f.label.isEmpty()) {
-            QLabel* label = FormKit::Label(this, f.label, f.caption);
-            FormKit::Place(label, f.labelLeft, f.top, std::max(0, f.left - f.labelLeft - 60), std::max(f.height, 300));
+            QLabel* label = PlainLabel(f.caption, this, f.label);
+            PlaceTwips(label, f.labelLeft, f.top, std::max(0, f.left - f.labelLeft - 60), std::max(f.height, 300));
             label->setHidden(f.hidden);
         }
         box->setHidden(f.hidden);
         if (!f.valueButton.isEmpty()) {
-            QPushButton* b = FormKit::Button(this, f.valueButton, QString());
-            FormKit::Place(b, f.buttonLeft, f.buttonTop, 260, 260);
+            CandyButton* b = FormKit::Button(this, f.valueButton, QString());
+            PlaceTwips(b, f.buttonLeft, f.buttonTop, 260, 260);
             b->setHidden(!f.valueButtonShown);
-            if (f.values) connect(b, &QPushButton::clicked, this, [this, t = *f.values] { OpenValueList(t); });
+            if (f.values) connect(b, &CandyButton::clicked, this, [this, t = *f.values] { OpenValueList(t); });
             valueButtons_.push_back(b);
         }
     }
@@ -108,29 +105,29 @@ void RecordInputForm::build() {
                 [this](const QString& t) { WriteIniValue(d_.prefixFile, Vb::Left(t, 3)); });
 
     if (d_.codeRule != CodeRule::None) {
-        QPushButton* plus = FormKit::Button(this, QStringLiteral("CmdAutoPlus"), QStringLiteral("Auto"));
-        FormKit::Place(plus, d_.autoLeft, d_.autoTop, 615, 300);
+        CandyButton* plus = FormKit::Button(this, QStringLiteral("CmdAutoPlus"), QStringLiteral("Auto"));
+        PlaceTwips(plus, d_.autoLeft, d_.autoTop, 615, 300);
         plus->setHidden(!d_.autoButtonsShown);
         if (d_.codeRule == CodeRule::PrefixAndCounter) {
-            QPushButton* minus = FormKit::Button(this, QStringLiteral("CmdAutoMin"), QStringLiteral("-"));
-            FormKit::Place(minus, d_.autoLeft + 660, d_.autoTop, 300, 300);
+            CandyButton* minus = FormKit::Button(this, QStringLiteral("CmdAutoMin"), QStringLiteral("-"));
+            PlaceTwips(minus, d_.autoLeft + 660, d_.autoTop, 300, 300);
             minus->setHidden(!d_.autoButtonsShown);
-            connect(plus, &QPushButton::clicked, this, &RecordInputForm::CmdAutoPlus_Click);
-            connect(minus, &QPushButton::clicked, this, &RecordInputForm::CmdAutoMin_Click);
+            connect(plus, &CandyButton::clicked, this, &RecordInputForm::CmdAutoPlus_Click);
+            connect(minus, &CandyButton::clicked, this, &RecordInputForm::CmdAutoMin_Click);
         } else {
-            connect(plus, &QPushButton::clicked, this, &RecordInputForm::AturFaktur);
+            connect(plus, &CandyButton::clicked, this, &RecordInputForm::AturFaktur);
         }
     }
 
     cmdSimpan_ = FormKit::Button(this, QStringLiteral("CmdSimpan"), QStringLiteral("Simpan"));
     cmdSimpanEdit_ = FormKit::Button(this, QStringLiteral("CmdSimpanEdit"), d_.saveEditCaption);
     cmdClose_ = FormKit::Button(this, d_.closeName, d_.closeCaption);
-    FormKit::Place(cmdSimpan_, d_.saveLeft, d_.buttonsTop, d_.saveWidth, d_.buttonHeight);
-    FormKit::Place(cmdSimpanEdit_, d_.saveLeft, d_.buttonsTop, d_.saveWidth, d_.buttonHeight);
-    FormKit::Place(cmdClose_, d_.closeLeft, d_.buttonsTop, d_.closeWidth, d_.buttonHeight);
-    connect(cmdSimpan_, &QPushButton::clicked, this, &RecordInputForm::CmdSimpan_Click);
-    connect(cmdSimpanEdit_, &QPushButton::clicked, this, &RecordInputForm::CmdSimpanEdit_Click);
-    connect(cmdClose_, &QPushButton::clicked, this, &QDialog::close);
+    PlaceTwips(cmdSimpan_, d_.saveLeft, d_.buttonsTop, d_.saveWidth, d_.buttonHeight);
+    PlaceTwips(cmdSimpanEdit_, d_.saveLeft, d_.buttonsTop, d_.saveWidth, d_.buttonHeight);
+    PlaceTwips(cmdClose_, d_.closeLeft, d_.buttonsTop, d_.closeWidth, d_.buttonHeight);
+    connect(cmdSimpan_, &CandyButton::clicked, this, &RecordInputForm::CmdSimpan_Click);
+    connect(cmdSimpanEdit_, &CandyButton::clicked, this, &RecordInputForm::CmdSimpanEdit_Click);
+    connect(cmdClose_, &CandyButton::clicked, this, &QDialog::close);
 }
 
 const InputField* RecordInputForm::spec(const QString& name) const {
@@ -301,7 +298,7 @@ void RecordInputForm::DisableIsian() {
     cmdSimpan_->setEnabled(false);
     for (const InputField& f : d_.fields)
         if (QWidget* w = field(f.name)) w->setEnabled(false);
-    for (QPushButton* b : valueButtons_) b->setEnabled(false);
+    for (CandyButton* b : valueButtons_) b->setEnabled(false);
 }
 
 bool RecordInputForm::event(QEvent* e) {

@@ -26,7 +26,7 @@
 
 class QComboBox;
 class QLineEdit;
-class QPushButton;
+class CandyButton;
 class RecordListForm;
 class RecordSet;
 class ValueListEditor;
@@ -149,10 +149,10 @@ private:
 
     RecordInputDescription d_;
     QPointer<RecordListForm> list_;
-    QPushButton* cmdSimpan_ = nullptr;
-    QPushButton* cmdSimpanEdit_ = nullptr;
-    QPushButton* cmdClose_ = nullptr;
-    std::vector<QPushButton*> valueButtons_;
+    CandyButton* cmdSimpan_ = nullptr;
+    CandyButton* cmdSimpanEdit_ = nullptr;
+    CandyButton* cmdClose_ = nullptr;
+    std::vector<CandyButton*> valueButtons_;
     QPointer<ValueListEditor> editor_;
     QString editKey_;
 };

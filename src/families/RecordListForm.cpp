@@ -3,8 +3,10 @@
 #include "core/Connection.h"
 #include "core/MainHost.h"
 #include "core/RecordServices.h"
+#include "core/WindowLook.h"
 #include "families/FormKit.h"
 #include "families/RecordInputForm.h"
+#include "platform/CandyButton.h"
 #include "platform/Clock.h"
 #include "platform/ReportList.h"
 #include "platform/Vb.h"
@@ -19,7 +21,6 @@
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QPainter>
-#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -127,11 +128,11 @@ void RecordListForm::buildCommon() {
     cmdHapus_ = FormKit::Button(this, QStringLiteral("CmdHapus"), QStringLiteral("Hapus"));
     cmdRefresh_ = FormKit::Button(this, QStringLiteral("CmdRefresh"), QStringLiteral("Refresh"));
     cmdKeluar_ = FormKit::Button(this, QStringLiteral("CmdKeluar"), QStringLiteral("Tutup"));
-    connect(cmdTambah_, &QPushButton::clicked, this, &RecordListForm::CmdTambah_Click);
-    connect(cmdRubah_, &QPushButton::clicked, this, &RecordListForm::CmdRubah_Click);
-    connect(cmdHapus_, &QPushButton::clicked, this, &RecordListForm::CmdHapus_Click);
-    connect(cmdRefresh_, &QPushButton::clicked, this, &RecordListForm::IsiLV1);
-    connect(cmdKeluar_, &QPushButton::clicked, this, &RecordListForm::CmdKeluar_Click);
+    connect(cmdTambah_, &CandyButton::clicked, this, &RecordListForm::CmdTambah_Click);
+    connect(cmdRubah_, &CandyButton::clicked, this, &RecordListForm::CmdRubah_Click);
+    connect(cmdHapus_, &CandyButton::clicked, this, &RecordListForm::CmdHapus_Click);
+    connect(cmdRefresh_, &CandyButton::clicked, this, &RecordListForm::IsiLV1);
+    connect(cmdKeluar_, &CandyButton::clicked, this, &RecordListForm::CmdKeluar_Click);
 
     txtCari_ = FormKit::TextBox(this, QStringLiteral("TxtCari"), kCari);
     txtCari_->setToolTip(QStringLiteral("Pencarian, ketikkan kata yang dicari lalu ENTER di kotak ini"));
@@ -141,24 +142,21 @@ void RecordListForm::buildCommon() {
     FormKit::OnEnter(txtCari_, [this] { Pencarian(); });
 
     if (a) {
-        txtJudul_ = FormKit::Label(this, QStringLiteral("TxtJudul"), QString());
-        QFont f(QStringLiteral("Arial Black"));
-        f.setPointSizeF(14.5);
-        f.setBold(true);
-        txtJudul_->setFont(f);
+        txtJudul_ = PlainLabel(QString(), this, QStringLiteral("TxtJudul"));
+        txtJudul_->setFont(DesignFont(QStringLiteral("Arial Black"), 14.5, true));
         txtJudul_->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0); background: transparent;"));
-        FormKit::Place(txtJudul_, 120, 240, 1900, 360);
+        PlaceTwips(txtJudul_, 120, 240, 1900, 360);
         for (int i = 0; i < 2; ++i) {
             auto* line = new QFrame(this);
             line->setObjectName(QStringLiteral("Line%1").arg(i + 1));
             line->setFrameShape(QFrame::HLine);
             line->setStyleSheet(QStringLiteral("color: red;"));
-            FormKit::Place(line, 120, i == 0 ? 240 : 600, 1920, 15);
+            PlaceTwips(line, 120, i == 0 ? 240 : 600, 1920, 15);
         }
-        txtInformasi_ = FormKit::Label(this, QStringLiteral("TxtInformasi"), QString());
+        txtInformasi_ = PlainLabel(QString(), this, QStringLiteral("TxtInformasi"));
         txtInformasi_->setStyleSheet(
             QStringLiteral("color: rgb(255, 128, 0); background: rgb(255, 255, 192);"));
-        FormKit::Place(txtInformasi_, 3360, 0);
+        txtInformasi_->move(Units::px(3360), 0);
         txtInformasi_->hide();
         timerInformasi_ = new QTimer(this);
         timerInformasi_->setObjectName(QStringLiteral("TimerInformasi"));
@@ -171,22 +169,22 @@ void RecordListForm::buildCommon() {
     const DesignPlace(&places)[7] = a ? kPlacesA : kPlacesB;
     QWidget* controls[7] = {list_, cmdTambah_, cmdRubah_, cmdHapus_, cmdRefresh_, txtCari_, cmdKeluar_};
     for (int i = 0; i < 7; ++i)
-        FormKit::Place(controls[i], places[i].left, places[i].top, places[i].width, places[i].height);
+        PlaceTwips(controls[i], places[i].left, places[i].top, places[i].width, places[i].height);
 }
 
 void RecordListForm::buildFilters() {
     const bool a = d_.variant == ListVariant::MasterData;
     for (size_t i = 0; i < d_.filters.size(); ++i) {
         const ListFilter& f = d_.filters[i];
-        QLabel* label = FormKit::Label(this, f.label, f.caption);
+        QLabel* label = PlainLabel(f.caption, this, f.label);
         label->setStyleSheet(QStringLiteral("color: blue; background: transparent;"));
         QComboBox* combo = FormKit::Combo(this, f.combo, f.initialText ? f.initialText() : kSemua);
         if (a) {
-            FormKit::Place(label, f.left, 120, 1335, 240);
-            FormKit::Place(combo, f.left, 360, 1335, 360);
+            PlaceTwips(label, f.left, 120, 1335, 240);
+            PlaceTwips(combo, f.left, 360, 1335, 360);
         } else {
-            FormKit::Place(label, f.left, 1080, 1700, 260);
-            FormKit::Place(combo, f.left, 1320, 1575, 330);
+            PlaceTwips(label, f.left, 1080, 1700, 260);
+            PlaceTwips(combo, f.left, 1320, 1575, 330);
         }
         const int index = static_cast<int>(i);
         FormKit::OnFocusIn(combo, [this, index] { Tampilkan(index); });
@@ -200,7 +198,7 @@ void RecordListForm::buildDateRange() {
     opsiFilterTanggal_ = new QCheckBox(QStringLiteral("Filter Tanggal"), this);
     opsiFilterTanggal_->setObjectName(QStringLiteral("OpsiFilterTanggal"));
     opsiFilterTanggal_->setChecked(true);
-    FormKit::Place(opsiFilterTanggal_, 120, 780, 1455, 255);
+    PlaceTwips(opsiFilterTanggal_, 120, 780, 1455, 255);
     connect(opsiFilterTanggal_, &QCheckBox::clicked, this, [this] { IsiLV1(); });
 
     const QDate today = Clock::today();
@@ -209,7 +207,7 @@ void RecordListForm::buildDateRange() {
         p->setObjectName(name);
         p->setCalendarPopup(true);
         p->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-        FormKit::Place(p, 120, top, 1820, 320);
+        PlaceTwips(p, 120, top, 1820, 320);
         connect(p, &QDateEdit::dateChanged, this, [this] { IsiLV1(); });
         return p;
     };
@@ -217,8 +215,8 @@ void RecordListForm::buildDateRange() {
     txtTanggal2_ = picker(QStringLiteral("TxtTanggal2"), today, 1380);
     infoTanggal1_ = FormKit::TextBox(this, QStringLiteral("InfoTanggal1"));
     infoTanggal2_ = FormKit::TextBox(this, QStringLiteral("InfoTanggal2"));
-    FormKit::Place(infoTanggal1_, 120, 1030, 1500, 315);
-    FormKit::Place(infoTanggal2_, 120, 1380, 1500, 315);
+    PlaceTwips(infoTanggal1_, 120, 1030, 1500, 315);
+    PlaceTwips(infoTanggal2_, 120, 1380, 1500, 315);
     auto* echo = new QTimer(this);
     echo->setObjectName(QStringLiteral("TimerTanggal"));
     connect(echo, &QTimer::timeout, this, &RecordListForm::echoDates);
@@ -234,10 +232,10 @@ void RecordListForm::echoDates() {
 
 void RecordListForm::buildButtons() {
     for (const ListButton& b : d_.buttons) {
-        QPushButton* button = FormKit::Button(this, b.name, b.caption);
-        FormKit::Place(button, b.left, b.top, b.width, b.height);
+        CandyButton* button = FormKit::Button(this, b.name, b.caption);
+        PlaceTwips(button, b.left, b.top, b.width, b.height);
         const auto action = b.action;
-        connect(button, &QPushButton::clicked, this, [this, action] {
+        connect(button, &CandyButton::clicked, this, [this, action] {
             if (action) action(*this);
         });
         buttons_.push_back(button);
@@ -245,12 +243,18 @@ void RecordListForm::buildButtons() {
 }
 
 void RecordListForm::applyLook() {
+    // The window takes the ribbon's colour; the common buttons (all buttons in
+    // variant B) and the filter combos take the window's colour.
     const QColor back = MainHost::ribbonBackColor();
-    if (back.isValid()) {
-        QPalette p = palette();
-        p.setColor(QPalette::Window, back);
-        setPalette(p);
-        setAutoFillBackground(true);
+    if (!back.isValid()) return;
+    SetBackColor(this, back);
+    std::vector<CandyButton*> faces{cmdTambah_, cmdRubah_, cmdHapus_, cmdKeluar_, cmdRefresh_};
+    if (d_.variant == ListVariant::Attendance) faces.insert(faces.end(), buttons_.begin(), buttons_.end());
+    for (CandyButton* b : faces) b->setColorButtonUp(back);
+    for (QComboBox* c : combos_) {
+        QPalette p = c->palette();
+        p.setColor(QPalette::Base, back);
+        c->setPalette(p);
     }
 }
 
@@ -443,34 +447,32 @@ void RecordListForm::resizeEvent(QResizeEvent* e) {
 
 namespace {
 int tw(int px) { return Units::twips(px); }
-void moveTop(QWidget* c, int top) { c->move(c->x(), Units::px(top)); }
-void moveLeft(QWidget* c, int left) { c->move(Units::px(left), c->y()); }
 }  // namespace
 
 void RecordListForm::layoutVariantA(int w, int h) {
     for (QWidget* c : {static_cast<QWidget*>(cmdTambah_), static_cast<QWidget*>(cmdRubah_),
                        static_cast<QWidget*>(cmdHapus_), static_cast<QWidget*>(cmdKeluar_),
                        static_cast<QWidget*>(txtCari_)})
-        moveTop(c, h - 1000);
-    moveLeft(cmdKeluar_, w - 1600);
+        FormKit::MoveTop(c, h - 1000);
+    FormKit::MoveLeft(cmdKeluar_, w - 1600);
     if (h - 2000 >= 0) list_->resize(list_->width(), Units::px(h - 2000));
     if (w - 500 >= 0) list_->resize(Units::px(w - 500), list_->height());
     const int cariWidth = w / 3 - 1000;
     if (cariWidth >= 0) txtCari_->resize(Units::px(cariWidth), txtCari_->height());
-    moveLeft(txtCari_, (w - tw(txtCari_->width())) / 2);
+    FormKit::MoveLeft(txtCari_, (w - tw(txtCari_->width())) / 2);
     for (size_t i = 0; i < buttons_.size(); ++i)
         if (d_.buttons[i].place == ButtonPlace::ListRight)
-            moveLeft(buttons_[i], tw(list_->x()) + tw(list_->width()) - d_.buttons[i].width);
+            FormKit::MoveLeft(buttons_[i], tw(list_->x()) + tw(list_->width()) - d_.buttons[i].width);
 }
 
 void RecordListForm::layoutVariantB(int w, int h) {
-    moveTop(cmdKeluar_, h - 1000);
-    moveLeft(cmdKeluar_, w - 1600);
+    FormKit::MoveTop(cmdKeluar_, h - 1000);
+    FormKit::MoveLeft(cmdKeluar_, w - 1600);
     if (h - 3000 >= 0) list_->resize(list_->width(), Units::px(h - 3000));
     if (w - 600 >= 0) list_->resize(Units::px(w - 600), list_->height());
     txtCari_->move(txtCari_->x(), list_->y() + list_->height() + Units::px(100));
     for (size_t i = 0; i < buttons_.size(); ++i)
-        if (d_.buttons[i].place == ButtonPlace::WindowRight) moveLeft(buttons_[i], w - 2600);
+        if (d_.buttons[i].place == ButtonPlace::WindowRight) FormKit::MoveLeft(buttons_[i], w - 2600);
 }
 
 QStringList RecordListForm::headersAsShown(bool withNumber) const {
@@ -493,7 +495,7 @@ std::vector<ListExport::Filter> RecordListForm::filterStates() const {
     return out;
 }
 
-QPushButton* RecordListForm::button(const QString& name) const { return findChild<QPushButton*>(name); }
+CandyButton* RecordListForm::button(const QString& name) const { return findChild<CandyButton*>(name); }
 
 QComboBox* RecordListForm::filterCombo(int filter) const {
     return filter >= 0 && filter < static_cast<int>(combos_.size()) ? combos_[static_cast<size_t>(filter)] : nullptr;

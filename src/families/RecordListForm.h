@@ -27,7 +27,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QPushButton;
+class CandyButton;
 class QTimer;
 class RecordInputForm;
 class RecordListForm;
@@ -142,7 +142,7 @@ public:
 
     // The key of the selected row (list column 1); empty when none is selected.
     QString selectedKey() const;
-    QPushButton* button(const QString& name) const;
+    CandyButton* button(const QString& name) const;
     QComboBox* filterCombo(int filter) const;
 
 protected:
@@ -172,17 +172,17 @@ private:
 
     RecordListDescription d_;
     ReportList* list_ = nullptr;
-    QPushButton* cmdTambah_ = nullptr;
-    QPushButton* cmdRubah_ = nullptr;
-    QPushButton* cmdHapus_ = nullptr;
-    QPushButton* cmdRefresh_ = nullptr;
-    QPushButton* cmdKeluar_ = nullptr;
+    CandyButton* cmdTambah_ = nullptr;
+    CandyButton* cmdRubah_ = nullptr;
+    CandyButton* cmdHapus_ = nullptr;
+    CandyButton* cmdRefresh_ = nullptr;
+    CandyButton* cmdKeluar_ = nullptr;
     QLineEdit* txtCari_ = nullptr;
     QLabel* txtJudul_ = nullptr;
     QLabel* txtInformasi_ = nullptr;
     QTimer* timerInformasi_ = nullptr;
     std::vector<QComboBox*> combos_;
-    std::vector<QPushButton*> buttons_;
+    std::vector<CandyButton*> buttons_;
     QCheckBox* opsiFilterTanggal_ = nullptr;
     QDateEdit* txtTanggal1_ = nullptr;
     QDateEdit* txtTanggal2_ = nullptr;

@@ -1,8 +1,10 @@
 #include "families/ValueListEditor.h"
 
 #include "core/Globals.h"
+#include "core/WindowLook.h"
 #include "families/FormKit.h"
 #include "families/RecordStore.h"
+#include "platform/CandyButton.h"
 #include "platform/MessageBox.h"
 #include "platform/ReportList.h"
 #include "platform/Vb.h"
@@ -10,38 +12,31 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QPushButton>
 
 ValueListEditor::ValueListEditor(const QString& memberName, QWidget* ownerDialog)
     : QWidget(ownerDialog, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), owner_(ownerDialog) {
     setObjectName(memberName);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Units::px(4530), Units::px(8190));
-    const QColor back = Units::bgr(BaseFormColor);
-    if (back.isValid()) {
-        QPalette p = palette();
-        p.setColor(QPalette::Window, back);
-        setPalette(p);
-        setAutoFillBackground(true);
-    }
 
     list_ = new ReportList(this);
     list_->setObjectName(QStringLiteral("LV1"));
     list_->addColumn(QString(), 0);
     list_->addColumn(QString(), 4000);
     list_->header()->hide();
-    FormKit::Place(list_, 120, 120, 4215, 7455);
+    PlaceTwips(list_, 120, 120, 4215, 7455);
 
     txtKode_ = FormKit::TextBox(this, QStringLiteral("TxtKode"));
-    FormKit::Place(txtKode_, 120, 7680, 3255, 360);
+    PlaceTwips(txtKode_, 120, 7680, 3255, 360);
     FormKit::OnEnter(txtKode_, [this] { CmdTambah_Click(); });
 
-    QPushButton* plus = FormKit::Button(this, QStringLiteral("CmdTambah"), QStringLiteral("+"));
-    QPushButton* minus = FormKit::Button(this, QStringLiteral("CmdHapus"), QStringLiteral("-"));
-    FormKit::Place(plus, 3480, 7680, 375, 375);
-    FormKit::Place(minus, 3960, 7680, 375, 375);
-    connect(plus, &QPushButton::clicked, this, &ValueListEditor::CmdTambah_Click);
-    connect(minus, &QPushButton::clicked, this, &ValueListEditor::CmdHapus_Click);
+    CandyButton* plus = FormKit::Button(this, QStringLiteral("CmdTambah"), QStringLiteral("+"));
+    CandyButton* minus = FormKit::Button(this, QStringLiteral("CmdHapus"), QStringLiteral("-"));
+    PlaceTwips(plus, 3480, 7680, 375, 375);
+    PlaceTwips(minus, 3960, 7680, 375, 375);
+    connect(plus, &CandyButton::clicked, this, &ValueListEditor::CmdTambah_Click);
+    connect(minus, &CandyButton::clicked, this, &ValueListEditor::CmdHapus_Click);
+    FormKit::TakeBaseColor(this);
 }
 
 void ValueListEditor::open(CategoryTable table) {

@@ -15,7 +15,7 @@
 #include <QWidget>
 
 class QLineEdit;
-class QPushButton;
+class CandyButton;
 class ReportList;
 
 class ValueListEditor : public QWidget {

@@ -1,14 +1,16 @@
 #include "students/AaSiswa.h"
 
+#include "core/MainHost.h"
+#include "core/WindowLook.h"
 #include "families/FormKit.h"
+#include "platform/CandyButton.h"
 #include "platform/Clock.h"
+#include "platform/FramePanel.h"
 #include "platform/MessageBox.h"
 #include "students/AaSiswaInput.h"
 #include "students/MonthAssignment.h"
 
 #include <QComboBox>
-#include <QGroupBox>
-#include <QPushButton>
 
 RecordListDescription AaSiswa::Description() {
     RecordListDescription d;
@@ -53,15 +55,20 @@ RecordListDescription AaSiswa::Description() {
 }
 
 AaSiswa::AaSiswa(QWidget* parent) : RecordListForm(Description(), parent) {
-    frameAssigment_ = new QGroupBox(QStringLiteral("Penugasan ke Presensi Bulanan"), this);
+    frameAssigment_ = new FramePanel(this);
     frameAssigment_->setObjectName(QStringLiteral("frameAssigment"));
-    FormKit::Place(frameAssigment_, 10920, 0, 3480, 780);
+    frameAssigment_->setCaption(QStringLiteral("Penugasan ke Presensi Bulanan"));
+    frameAssigment_->setTitleBoxHeight(255);
+    const QColor back = MainHost::ribbonBackColor();
+    frameAssigment_->setBackColor(back);
+    frameAssigment_->setGradient(back, back);
+    PlaceTwips(frameAssigment_, 10920, 0, 3480, 780);
     txtBulan_ = FormKit::Combo(frameAssigment_, QStringLiteral("TxtBulan"));
     txtTahun_ = FormKit::Combo(frameAssigment_, QStringLiteral("TxtTahun"));
     cmdAssigment_ = FormKit::Button(frameAssigment_, QStringLiteral("CmdAssigment"), QStringLiteral("Assigment"));
-    FormKit::Place(txtBulan_, 120, 300, 735, 360);
-    FormKit::Place(txtTahun_, 900, 300, 1095, 360);
-    FormKit::Place(cmdAssigment_, 2100, 300, 1260, 375);
+    PlaceTwips(txtBulan_, 120, 300, 735, 360);
+    PlaceTwips(txtTahun_, 900, 300, 1095, 360);
+    PlaceTwips(cmdAssigment_, 2100, 300, 1260, 375);
 
     const QDate today = Clock::today();
     QStringList months, years;
@@ -69,7 +76,7 @@ AaSiswa::AaSiswa(QWidget* parent) : RecordListForm(Description(), parent) {
     for (int y = 2024; y <= 2080; ++y) years << QString::number(y);
     FormKit::RefillCombo(txtBulan_, months, today.toString(QStringLiteral("MM")));
     FormKit::RefillCombo(txtTahun_, years, today.toString(QStringLiteral("yyyy")));
-    connect(cmdAssigment_, &QPushButton::clicked, this, &AaSiswa::MasukKePresensiBulanan);
+    connect(cmdAssigment_, &CandyButton::clicked, this, &AaSiswa::MasukKePresensiBulanan);
 }
 
 void AaSiswa::MasukKePresensiBulanan() {

@@ -4,7 +4,8 @@
 #include "families/RecordListForm.h"
 
 class QComboBox;
-class QGroupBox;
+class CandyButton;
+class FramePanel;
 
 class AaSiswa : public RecordListForm {
     Q_OBJECT
@@ -20,8 +21,8 @@ public:
     void MasukKePresensiBulanan();
 
 private:
-    QGroupBox* frameAssigment_;
-    QPushButton* cmdAssigment_;
+    FramePanel* frameAssigment_;
+    CandyButton* cmdAssigment_;
     QComboBox* txtBulan_;
     QComboBox* txtTahun_;
 };

@@ -4,6 +4,10 @@
 #include "core/Keys.h"
 #include "platform/Database.h"
 
+namespace {
+constexpr int kKeyLimit = 250;  // PresensiBulan.Faktur, text of at most 250 characters
+}  // namespace
+
 MonthAssignmentResult AssignStudentsToMonth(const QString& month, const QString& year) {
     MonthAssignmentResult result;
     // The key of an empty code shows whether month and year make a key.
@@ -29,14 +33,13 @@ MonthAssignmentResult AssignStudentsToMonth(const QString& month, const QString&
         "WHERE NOT EXISTS (SELECT 1 FROM PresensiBulan WHERE Faktur = ?)");
     for (const QVariantList& s : students.rows) {
         const QString key = MonthlyRecordKey(month, year, s[0].isNull() ? QString() : s[0].toString());
-        const ExecResult r = db.exec(SqlText, {key, bln, thn, s[0], s[1], s[2], s[3], s[4], s[5], key});
-        if (r.ok()) {
-            result.added += r.changes;
-        } else if (r.rc == 19 /* SQLITE_CONSTRAINT: the key is too long for the column */) {
+        if (key.size() > kKeyLimit) {  // the sheet's key column cannot hold it
             ++result.refused;
-        } else {
-            return result;  // rolled back: nothing of this run stays
+            continue;
         }
+        const ExecResult r = db.exec(SqlText, {key, bln, thn, s[0], s[1], s[2], s[3], s[4], s[5], key});
+        if (!r.ok()) return result;  // rolled back: nothing of this run stays
+        result.added += r.changes;
     }
     if (!tx.commit()) {
         result.added = 0;
