@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-// Every Code 39 symbol ZXing finds in the picture, as text.
+// The Code 39 symbol ZXing finds in the picture, as text; none when it finds none.
 inline QStringList DecodeCode39(const QImage& picture) {
     const QImage gray = picture.convertToFormat(QImage::Format_Grayscale8);
     ZXing::DecodeHints hints;
@@ -16,8 +16,8 @@ inline QStringList DecodeCode39(const QImage& picture) {
     const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
                                 static_cast<int>(gray.bytesPerLine()));
     QStringList found;
-    for (const auto& r : ZXing::ReadBarcodes(view, hints))
-        if (r.isValid()) found << QString::fromStdString(r.text());
+    const ZXing::Result r = ZXing::ReadBarcode(view, hints);
+    if (r.isValid()) found << QString::fromStdString(r.text());
     return found;
 }
 

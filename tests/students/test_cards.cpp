@@ -1,0 +1,356 @@
+// The member-card sheet and its student picker, driven as a user drives them.
+#include "support/Fixture.h"
+
+#include "barcode_decode.h"
+#include "platform/FileDialog.h"
+#include "platform/Printer.h"
+#include "platform/ReportList.h"
+#include "students/CardStore.h"
+#include "students/DrawBar.h"
+#include "students/FrmKartuAnggotaSekolah.h"
+#include "students/FrmKartuAnggotaSekolahKode.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class CardSheet : public TandaraTest {
+protected:
+    void SetUp() override {
+        TandaraTest::SetUp();
+        makeDatabase();
+        for (const auto& s : std::vector<QStringList>{{"SIS0001", "Dewi Lestari", "X-1"},
+                                                      {"sis0002", "Budi", "X-2"},
+                                                      {"12A", "NITA", "XI-1"},
+                                                      {"SIS_01", "Citra", "XII-3"},
+                                                      {"O'B7", "O'Brien", "XII-1"}})
+            db().exec(QStringLiteral("INSERT INTO Siswa (Kode, Nama, Kelas) VALUES (?, ?, ?)"), {s[0], s[1], s[2]});
+    }
+    void TearDown() override {
+        delete sheet;
+        Printer::useDefaultPrinter();
+        TandaraTest::TearDown();
+    }
+
+    FrmKartuAnggotaSekolah* open() {
+        sheet = new FrmKartuAnggotaSekolah(nullptr);
+        sheet->show();
+        settle();
+        return sheet;
+    }
+    template <class T = QWidget>
+    T* child(const QString& name) const {
+        T* w = sheet->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << qPrintable(name);
+        return w;
+    }
+    QLineEdit* kode(int n) const { return child<QLineEdit>(QStringLiteral("TxtKode%1").arg(n)); }
+    QString nama(int n) const { return child<QLineEdit>(QStringLiteral("TxtNama%1").arg(n))->text(); }
+    QString kelas(int n) const { return child<QLineEdit>(QStringLiteral("TxtAlamat%1").arg(n))->text(); }
+    BarcodeBox* barcode(int n) const { return child<BarcodeBox>(QStringLiteral("Barcode%1").arg(n)); }
+    QStringList read(int n) const { return DecodeCode39(PaintWidget(barcode(n), 3)); }
+    void type(int n, const QString& text) {
+        kode(n)->setFocus();
+        typeText(kode(n), text);
+    }
+    QByteArray bytes(const QString& path) const {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // A dark background with light vertical stripes: bars without their own
+    // white margins would run into it.
+    QString darkPicture(const QString& name) {
+        QImage img(600, 380, QImage::Format_RGB32);
+        img.fill(QColor(20, 20, 60));
+        QPainter p(&img);
+        for (int x = 0; x < img.width(); x += 10) p.fillRect(x, 0, 2, img.height(), QColor(235, 235, 235));
+        p.end();
+        const QString path = file(name);
+        EXPECT_TRUE(img.save(path, "JPG"));
+        return path;
+    }
+
+    QPointer<FrmKartuAnggotaSekolah> sheet;
+};
+
+// The mean grey of a block of a picture (0 black .. 255 white).
+int meanGray(const QImage& img, const QRect& block) {
+    long long sum = 0, n = 0;
+    for (int y = block.top(); y <= block.bottom(); ++y)
+        for (int x = block.left(); x <= block.right(); ++x, ++n) sum += qGray(img.pixel(x, y));
+    return n ? static_cast<int>(sum / n) : 255;
+}
+
+}  // namespace
+
+TEST_F(CardSheet, TypedCodeShowsTheStudentAndABarcodeOfTheStoredCode) {
+    open();
+    type(1, QStringLiteral("SIS000"));  // not complete yet: a barcode, no student
+    EXPECT_EQ(read(1), QStringList{QStringLiteral("SIS000")});
+    EXPECT_EQ(nama(1), QString());
+    type(1, QStringLiteral("1"));
+    EXPECT_EQ(nama(1), QStringLiteral("Dewi Lestari"));
+    EXPECT_EQ(kelas(1), QStringLiteral("X-1"));
+    EXPECT_EQ(read(1), QStringList{QStringLiteral("SIS0001")});
+
+    // The look-up trims blanks and ignores letter case; the barcode carries
+    // the stored code, which the scan window finds again.
+    const struct { const char* typed; const char* name; const char* reads; } cases[] = {
+        {"  SIS0001 ", "Dewi Lestari", "SIS0001"},
+        {"SIS0002", "Budi", "SIS0002"},
+        {"12a", "NITA", "12A"},
+        {"zz-9 x", "", "ZZ-9 X"},  // no student: the code as typed, upper-cased
+    };
+    for (const auto& c : cases) {
+        kode(2)->clear();
+        type(2, QString::fromLatin1(c.typed));
+        EXPECT_EQ(nama(2), QString::fromLatin1(c.name)) << c.typed;
+        EXPECT_EQ(read(2), QStringList{QString::fromLatin1(c.reads)}) << c.typed;
+    }
+
+    // Emptying the code clears barcode, name and class.
+    kode(2)->setText(QStringLiteral("12A"));
+    kode(2)->clear();
+    EXPECT_TRUE(barcode(2)->drawing().empty);
+    EXPECT_TRUE(read(2).isEmpty());
+    EXPECT_EQ(nama(2), QString());
+    EXPECT_EQ(kelas(2), QString());
+}
+
+TEST_F(CardSheet, NoCardScansAsAnotherCode) {
+    open();
+    const struct { QString typed; QString name; bool marker; } cases[] = {
+        {QStringLiteral("SIS_01"), QStringLiteral("Citra"), true},  // a stored code Code 39 cannot carry
+        {QStringLiteral("O'B7"), QStringLiteral("O'Brien"), true},
+        {QStringLiteral("AB*12"), QString(), true},
+        {QStringLiteral("JOSÉ1"), QString(), true},
+        {QStringLiteral("ABCDEFGHIJ0123456789"), QString(), false},  // 20 characters: the narrower module
+        {QStringLiteral("ABCDEFGHIJ0123456789ABCDE"), QString(), true},  // too long for the card
+    };
+    for (const auto& c : cases) {
+        kode(3)->clear();
+        type(3, c.typed);
+        EXPECT_EQ(nama(3), c.name) << qPrintable(c.typed);
+        EXPECT_EQ(barcode(3)->drawing().marker, c.marker) << qPrintable(c.typed);
+        EXPECT_EQ(barcode(3)->drawing().text, c.typed.toUpper());
+        const QStringList r = read(3);
+        if (c.marker) EXPECT_TRUE(r.isEmpty()) << qPrintable(c.typed) << qPrintable(r.join(QLatin1Char(',')));
+        else EXPECT_EQ(r, QStringList{c.typed}) << qPrintable(c.typed);
+        // The box stays on the card.
+        EXPECT_LE(barcode(3)->geometry().right(), child(QStringLiteral("Picture3"))->width());
+    }
+}
+
+TEST_F(CardSheet, HeaderRowIsReadAndWrittenBack) {
+    // Without a "Kartu" row the boxes stay empty and nothing is written.
+    open();
+    EXPECT_EQ(child<QPlainTextEdit>(QStringLiteral("TxtHeader1"))->toPlainText(), QString());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Pengaturan WHERE Jenis = 'Kartu'")), QStringLiteral("0"));
+    delete sheet;
+
+    db().exec(QStringLiteral("INSERT INTO Pengaturan (Kode, Jenis, Nilai01) VALUES ('a', 'Kartu', 'SMA NEGERI 1')"));
+    db().exec(QStringLiteral("INSERT INTO Pengaturan (Kode, Jenis, Nilai01) VALUES ('b', 'Kartu', 'second')"));
+    open();
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_EQ(child<QPlainTextEdit>(QStringLiteral("TxtHeader%1").arg(n))->toPlainText(), QStringLiteral("SMA NEGERI 1"));
+    child<QPlainTextEdit>(QStringLiteral("TxtHeader3"))->setPlainText(QStringLiteral("SMA 2\r\nJAKARTA"));
+    EXPECT_EQ(column(QStringLiteral("SELECT Nilai01 FROM Pengaturan WHERE Jenis = 'Kartu' ORDER BY rowid")),
+              (QStringList{QStringLiteral("SMA 2\nJAKARTA"), QStringLiteral("second")}));
+    // The header is stored, never shown: its frame stays hidden.
+    EXPECT_FALSE(child<QPlainTextEdit>(QStringLiteral("TxtHeader3"))->isVisible());
+
+    // A new row gets Jenis only, then the text.
+    db().exec(QStringLiteral("DELETE FROM Pengaturan"));
+    child<QPlainTextEdit>(QStringLiteral("TxtHeader1"))->setPlainText(QStringLiteral("BARU"));
+    EXPECT_EQ(column(QStringLiteral("SELECT IFNULL(Kode, '<null>') || '|' || Nilai01 FROM Pengaturan WHERE Jenis = 'Kartu'")),
+              QStringList{QStringLiteral("<null>|BARU")});
+}
+
+TEST_F(CardSheet, BackgroundTakesOnlyPicturesAndReplacesTheFileWhole) {
+    const QString logo = CardStore::BackgroundPath();
+    open();
+    ScriptedFileDialogs dialogs;
+    auto pick = [&](const QString& path) {
+        if (path.isNull()) dialogs.cancel();
+        else dialogs.choose(path);
+        QTest::mouseClick(child<QPushButton>(QStringLiteral("CmdLogoKartu")), Qt::LeftButton);
+    };
+    auto image1 = [&] { return child<StretchedPicture>(QStringLiteral("Image1"))->picture(); };
+
+    const QString first = darkPicture(QStringLiteral("first.jpg"));
+    pick(first);
+    EXPECT_EQ(bytes(logo), bytes(first));
+    ASSERT_FALSE(image1().isNull());
+    EXPECT_LT(meanGray(image1(), image1().rect()), 100);
+    EXPECT_EQ(dialogs.asked().back().filter, QStringLiteral("Gambar JPEG|*.jpg|Semua file|*.*"));
+
+    QFile text(file(QStringLiteral("notes.jpg")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture at all\r\n");
+    text.close();
+    const QString refused[] = {
+        file(QStringLiteral("notes.jpg")), file(QStringLiteral("missing.jpg")),
+        QStringLiteral(TANDARA_TEST_DATA "/huge-picture.png"), folder(),
+    };
+    for (const QString& path : refused) {
+        pick(path);
+        EXPECT_EQ(bytes(logo), bytes(first)) << qPrintable(path);
+    }
+    pick(QString());  // cancelled
+    EXPECT_EQ(bytes(logo), bytes(first));
+
+    // Picking logokartu.jpg itself keeps it.
+    pick(logo);
+    EXPECT_EQ(bytes(logo), bytes(first));
+    EXPECT_FALSE(image1().isNull());
+
+    // Another picture of another type replaces it; no temporary file is left.
+    QImage white(40, 30, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    ASSERT_TRUE(white.save(file(QStringLiteral("white.png"))));
+    pick(file(QStringLiteral("white.png")));
+    EXPECT_EQ(bytes(logo), bytes(file(QStringLiteral("white.png"))));
+    EXPECT_GT(meanGray(image1(), image1().rect()), 200);
+    EXPECT_EQ(QDir(folder()).entryList({QStringLiteral("logokartu*")}, QDir::Files), QStringList{QStringLiteral("logokartu.jpg")});
+}
+
+TEST_F(CardSheet, PhotoLoadsOnlyPictures) {
+    open();
+    ScriptedFileDialogs dialogs;
+    auto foto = [&] { return child<StretchedPicture>(QStringLiteral("Foto2"))->picture(); };
+    dialogs.choose(darkPicture(QStringLiteral("face.jpg")));
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("CmdFoto2")), Qt::LeftButton);
+    ASSERT_FALSE(foto().isNull());
+    const QImage shown = foto();
+    for (const QString& bad : {file(QStringLiteral("missing.jpg")), QStringLiteral(TANDARA_TEST_DATA "/huge-picture.png")}) {
+        dialogs.choose(bad);
+        QTest::mouseClick(child<QPushButton>(QStringLiteral("CmdFoto2")), Qt::LeftButton);
+        EXPECT_EQ(foto(), shown) << qPrintable(bad);
+    }
+    dialogs.cancel();
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("CmdFoto2")), Qt::LeftButton);
+    EXPECT_EQ(foto(), shown);
+    EXPECT_TRUE(child<StretchedPicture>(QStringLiteral("Foto1"))->picture().isNull());
+}
+
+TEST_F(CardSheet, PickerSearchesAndFillsTheCard) {
+    open();
+    kode(2)->setText(QStringLiteral("SIS0001"));
+    auto openPicker = [&](int card) {
+        QTest::mouseClick(child<QPushButton>(card == 1 ? QStringLiteral("CmdNis1") : QStringLiteral("CmdNIS%1").arg(card)),
+                          Qt::LeftButton);
+        settle();
+        auto* picker = sheet->findChild<FrmKartuAnggotaSekolahKode*>();
+        EXPECT_NE(picker, nullptr);
+        return QPointer<FrmKartuAnggotaSekolahKode>(picker);
+    };
+    auto list = [](FrmKartuAnggotaSekolahKode* p) { return p->findChild<ReportList*>(QStringLiteral("LV1")); };
+    auto codes = [&](FrmKartuAnggotaSekolahKode* p) {
+        QStringList c;
+        for (const auto& row : list(p)->rows()) c << row[1];
+        return c;
+    };
+
+    QPointer<FrmKartuAnggotaSekolahKode> picker = openPicker(2);
+    EXPECT_EQ(picker->windowTitle(), QStringLiteral("Pencarian data anggota"));
+    EXPECT_EQ(codes(picker), (QStringList{QStringLiteral("SIS0001"), QStringLiteral("sis0002"), QStringLiteral("12A"),
+                                          QStringLiteral("SIS_01"), QStringLiteral("O'B7")}));
+    EXPECT_EQ(list(picker)->rows()[2], (QStringList{QStringLiteral("3"), QStringLiteral("12A"), QStringLiteral("NITA"),
+                                                    QStringLiteral("XI-1")}));
+    const struct { const char* search; QStringList codes; } searches[] = {
+        {"AN", {QStringLiteral("12A")}},   // across the end of the code and the start of the name
+        {"o'b", {QStringLiteral("O'B7")}},
+        {"SIS_", {QStringLiteral("SIS0001"), QStringLiteral("sis0002"), QStringLiteral("SIS_01")}},  // "_" stays a wildcard
+        {"", {QStringLiteral("SIS0001"), QStringLiteral("sis0002"), QStringLiteral("12A"), QStringLiteral("SIS_01"),
+              QStringLiteral("O'B7")}},
+    };
+    // Typing into the search box and Enter searches and moves to the list.
+    auto search = [&](FrmKartuAnggotaSekolahKode* p, const QString& text) {
+        auto* cari = p->findChild<QLineEdit*>(QStringLiteral("TxtCari"));
+        cari->clear();
+        QTest::keyClicks(cari, text);
+        QTest::keyClick(cari, Qt::Key_Return);
+    };
+    for (const auto& s : searches) {
+        search(picker, QString::fromLatin1(s.search));
+        EXPECT_EQ(codes(picker), s.codes) << s.search;
+    }
+
+    // Closing with the close box changes no card.
+    picker->close();
+    settle();
+    EXPECT_TRUE(picker.isNull());
+    EXPECT_EQ(kode(2)->text(), QStringLiteral("SIS0001"));
+
+    // Enter in the list picks the selected student and closes the picker;
+    // with nobody found the card's code stays as it was.
+    const struct { int card; const char* search; const char* code; const char* name; } picks[] = {
+        {2, "nita", "12A", "NITA"},
+        {4, "nobody", "", ""},
+    };
+    for (const auto& p : picks) {
+        picker = openPicker(p.card);
+        search(picker, QString::fromLatin1(p.search));
+        QTest::keyClick(list(picker), Qt::Key_Return);
+        settle();
+        EXPECT_TRUE(picker.isNull());
+        EXPECT_EQ(kode(p.card)->text(), QString::fromLatin1(p.code));
+        EXPECT_EQ(nama(p.card), QString::fromLatin1(p.name));
+    }
+    EXPECT_EQ(read(2), QStringList{QStringLiteral("12A")});
+}
+
+TEST_F(CardSheet, PrintedSheetScansAsItsFourCodes) {
+    const QString background = darkPicture(QStringLiteral("logokartu.jpg"));
+    ASSERT_EQ(background, CardStore::BackgroundPath());
+    open();
+    const QStringList codes{QStringLiteral("SIS0001"), QStringLiteral("SIS0002"), QStringLiteral("12A"),
+                            QStringLiteral("ZX-2024.7")};
+    for (int n = 1; n <= 4; ++n) type(n, codes[n - 1] == QStringLiteral("SIS0002") ? QStringLiteral(" sis0002") : codes[n - 1]);
+    const QColor look = sheet->palette().color(QPalette::Window);
+
+    const QString pdf = file(QStringLiteral("sheet.pdf"));
+    Printer::printToPdf(pdf);
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("CmdCetak")), Qt::LeftButton);
+    EXPECT_TRUE(messages.shown().empty());
+
+    // The window is as it was.
+    EXPECT_EQ(sheet->palette().color(QPalette::Window), look);
+    EXPECT_EQ(look, QColor(200, 226, 255));
+    for (const char* name : {"CmdCetak", "CmdLogoKartu", "CmdNis1", "CmdNIS2", "CmdNIS3", "CmdNIS4", "CmdFoto1", "CmdFoto4"})
+        EXPECT_TRUE(child(QString::fromLatin1(name))->isVisible()) << name;
+
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                                                QStringLiteral("-singlefile"), pdf, file(QStringLiteral("sheet"))});
+    ASSERT_TRUE(pdftoppm.waitForFinished(60000));
+    ASSERT_EQ(pdftoppm.exitCode(), 0);
+    const QImage page(file(QStringLiteral("sheet.png")));
+    ASSERT_FALSE(page.isNull());
+    // Each card where it lies on the paper (twips to dots at 300 dpi), decoded on its own.
+    const QPoint places[] = {{120, 120}, {5760, 120}, {120, 3720}, {5760, 3720}};
+    for (int n = 0; n < 4; ++n) {
+        const QRect card(places[n].x() * 300 / 1440, places[n].y() * 300 / 1440, 5415 * 300 / 1440, 3375 * 300 / 1440);
+        const QImage cut = page.copy(card);
+        EXPECT_LT(meanGray(cut, QRect(cut.width() - 20, cut.height() / 2, 16, 16)), 100) << "the dark background is printed";
+        EXPECT_EQ(DecodeCode39(cut), QStringList{codes[n]}) << n + 1;
+    }
+}
+
+TEST_F(CardSheet, MissingPrinterSaysSoAndLeavesTheWindow) {
+    open();
+    type(1, QStringLiteral("SIS0001"));
+    Printer::withoutPrinter();
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("CmdCetak")), Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Printer tidak ditemukan, kartu tidak dicetak")});
+    EXPECT_EQ(sheet->palette().color(QPalette::Window), QColor(200, 226, 255));
+    EXPECT_TRUE(child(QStringLiteral("CmdCetak"))->isVisible());
+    EXPECT_TRUE(child(QStringLiteral("CmdLogoKartu"))->isVisible());
+    EXPECT_EQ(read(1), QStringList{QStringLiteral("SIS0001")});
+}
