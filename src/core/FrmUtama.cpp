@@ -168,9 +168,12 @@ void FrmUtama::showChild(QWidget* child) {
     if (!sub) {
         sub = mdi_->addSubWindow(child, Qt::SubWindow | Qt::FramelessWindowHint);
         sub->setAttribute(Qt::WA_DeleteOnClose);
-        // A child that unloads itself (deleteLater) takes its frame with it.
+        // A child that unloads itself (deleteLater) takes its frame with it;
+        // one that hides itself hides its frame until it is brought back.
         connect(child, &QObject::destroyed, sub, [sub] { sub->close(); });
+        child->installEventFilter(this);
     }
+    child->show();
     sub->showMaximized();
     mdi_->setActiveSubWindow(sub);
     sub->raise();
@@ -205,6 +208,15 @@ void FrmUtama::CmdPresensi_Click() {
     if (!scan_->isVisible()) scan_->show();
     scan_->raise();
     scan_->activateWindow();
+}
+
+bool FrmUtama::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && !closing_) {
+        auto* child = qobject_cast<QWidget*>(watched);
+        if (child && child->isHidden())
+            if (QMdiSubWindow* sub = subWindowOf(child)) sub->hide();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void FrmUtama::changeEvent(QEvent* event) {

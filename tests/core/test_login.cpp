@@ -73,6 +73,16 @@ TEST_F(Login, WithoutUsersTheMainWindowOpensAtOnceWithEveryArea) {
     }
 }
 
+TEST_F(Login, AUserTableThatCannotBeReadIsNoEmptyTable) {
+    makeDatabase("data.accdb", false);
+    ASSERT_TRUE(db().exec("CREATE TABLE MasterUser (Kode TEXT)").ok());  // no Nama column: the query fails
+    ShowLoginWindow();
+    EXPECT_FALSE(FrmUtama::loaded());
+    EXPECT_FALSE(RunWithoutLogin);
+    ASSERT_TRUE(FrmLogin::loaded());
+    EXPECT_TRUE(FrmLogin::loaded()->isVisible());
+}
+
 TEST_F(Login, AnUnreachableDatabaseAtLoginIsNoFirstRun) {
     makeDatabase();
     DatabasePath = file("gone.accdb");

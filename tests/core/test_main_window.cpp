@@ -131,6 +131,13 @@ TEST_F(MainWindow, RibbonButtonsBringTheirWindowForwardCreatedOnce) {
     main->ACPRibbon1_ButtonClick("Siswa", "Siswa");
     EXPECT_EQ(made, 1);
     EXPECT_EQ(main->mdiArea()->activeSubWindow()->widget(), siswa.data());
+    // A window that hides itself hides its frame; the ribbon brings it back.
+    siswa->hide();
+    EXPECT_FALSE(main->mdiArea()->subWindowList()[1]->isVisible());
+    main->ACPRibbon1_ButtonClick("Siswa", "Siswa");
+    EXPECT_TRUE(siswa->isVisible());
+    EXPECT_EQ(main->mdiArea()->activeSubWindow()->widget(), siswa.data());
+    EXPECT_EQ(made, 1);
     // A window that unloads itself takes its frame along; the next click makes it anew.
     siswa->deleteLater();
     settle();
