@@ -2,6 +2,7 @@
 #include "attendance/AttendanceWindows.h"
 #include "core/Pictures.h"
 #include "core/Startup.h"
+#include "students/StudentWindows.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
 
     // The registers' windows, by ribbon id (one line each).
     RegisterAttendanceWindows();
+    RegisterStudentWindows();
 
     StartApplication();
     return app.exec();
