@@ -103,6 +103,20 @@ FrmLokasiDatabase::FrmLokasiDatabase()
     label3->setWordWrap(true);
     PlaceTwips(label3, 120, 2760, 10695, 615);
 
+    // The help texts keep their design places but take the height their
+    // words need in the machine's fonts; the window grows to hold them.
+    for (QLabel* label : {label2, label3}) {
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->resize(label->width(), qMax(label->height(), label->heightForWidth(label->width())));
+    }
+    line1->move(line1->x(), label2->geometry().bottom() + Units::px(60));
+    label3->move(label3->x(), line1->geometry().bottom() + Units::px(90));
+    const int bottom = label3->geometry().bottom() + Units::px(120);
+    if (bottom > frames1->height()) {
+        frames1->resize(frames1->width(), bottom);
+        setFixedSize(width(), frames1->geometry().bottom() + 1);
+    }
+
     setTabOrder(TxtLokasi, CmdCari);
     setTabOrder(CmdCari, CmdOK);
     setTabOrder(CmdOK, CmdKeluar);
