@@ -58,7 +58,14 @@ void CandyButton::paintEvent(QPaintEvent*) {
     p.drawPath(path);
 
     p.setPen(isEnabled() ? caption_ : QColor(128, 128, 128));
-    const QRect textRect = rect().adjusted(4, 2, -4, -2).translated(isDown() ? 1 : 0, isDown() ? 1 : 0);
+    const QRect textRect = rect().adjusted(3, 1, -3, -1).translated(isDown() ? 1 : 0, isDown() ? 1 : 0);
+    // A caption wider than the face (the design's fonts are narrower than
+    // the machine's) is drawn in a smaller size so that it stays whole.
+    QFont f = font();
+    const int wide = QFontMetrics(f).horizontalAdvance(text());
+    if (wide > textRect.width() && wide > 0 && f.pointSizeF() > 0)
+        f.setPointSizeF(qMax(6.0, f.pointSizeF() * textRect.width() / wide));
+    p.setFont(f);
     p.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, text());
 
     if (hasFocus()) {
