@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 
+#include <cmath>
+
 namespace {
 
 // A value as the question shows it: dates in the enforced US short formats.
@@ -39,7 +41,10 @@ std::optional<QString> stepCounter(const QString& key, int delta) {
         if (db.exec(QStringLiteral("INSERT INTO Pengaturan (Kode, Nilai01) VALUES (?, ?)"), {key, result}).changes != 1)
             return std::nullopt;
     } else {
-        const long long n = static_cast<long long>(Vb::Val(rs.text(0, 1))) + delta;
+        const double stored = Vb::Val(rs.text(0, 1));
+        // A number past what a counter can hold is refused, not wrapped.
+        if (!std::isfinite(stored) || std::fabs(stored) > 1e15) return std::nullopt;
+        const long long n = static_cast<long long>(stored) + delta;
         result = QString::number(n);
         if (db.exec(QStringLiteral("UPDATE Pengaturan SET Nilai01 = ? WHERE rowid = ?"), {result, rs.value(0, QStringLiteral("rowid"))})
                 .changes != 1)
