@@ -7,8 +7,11 @@
 #include "platform/Clock.h"
 #include "platform/FramePanel.h"
 #include "platform/MessageBox.h"
+#include "students/AaSiswaImport.h"
 #include "students/AaSiswaInput.h"
+#include "students/FrmKartuAnggotaSekolah.h"
 #include "students/MonthAssignment.h"
+#include "students/StudentExport.h"
 
 #include <QComboBox>
 
@@ -39,16 +42,17 @@ RecordListDescription AaSiswa::Description() {
                        QStringLiteral("NoAbsen")};
     d.buttons = {
         // The member-card sheet (FrmKartuAnggotaSekolah), modeless, owned by the main window.
-        {QStringLiteral("CmdKartuAnggota"), QStringLiteral("Kartu"), 14520, 360, 610, 250, ButtonPlace::Fixed, {}},
+        {QStringLiteral("CmdKartuAnggota"), QStringLiteral("Kartu"), 14520, 360, 610, 250, ButtonPlace::Fixed,
+         [](RecordListForm&) { FrmKartuAnggotaSekolah::showSheet(MainHost::window()); }},
         // The Excel export of the filtered students.
         {QStringLiteral("CmdEksport"), QStringLiteral("Eksport ke Excel"), 15240, 60, 1335, 200,
-         ButtonPlace::ListRight, {}},
+         ButtonPlace::ListRight, StudentExport::Eksport},
         // The import window AaSiswaImport, a child window of the main window.
         {QStringLiteral("CmdImport"), QStringLiteral("Import dari Excel"), 15240, 300, 1335, 200,
-         ButtonPlace::ListRight, {}},
+         ButtonPlace::ListRight, [](RecordListForm&) { AaSiswaImport::Open(); }},
         // The HTML report htm/Siswa.htm of the rows shown.
         {QStringLiteral("CmdEksportHTML"), QStringLiteral("Eksport ke HTML"), 15240, 560, 1335, 195,
-         ButtonPlace::ListRight, {}},
+         ButtonPlace::ListRight, StudentExport::EksportHTML},
     };
     d.inputDialog = [] { return new AaSiswaInput; };
     return d;
