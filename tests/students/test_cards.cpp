@@ -2,6 +2,7 @@
 #include "support/Fixture.h"
 
 #include "barcode_decode.h"
+#include "test_list_support.h"
 #include "platform/FileDialog.h"
 #include "platform/Printer.h"
 #include "platform/ReportList.h"
@@ -353,4 +354,37 @@ TEST_F(CardSheet, MissingPrinterSaysSoAndLeavesTheWindow) {
     EXPECT_TRUE(child(QStringLiteral("CmdCetak"))->isVisible());
     EXPECT_TRUE(child(QStringLiteral("CmdLogoKartu"))->isVisible());
     EXPECT_EQ(read(1), QStringList{QStringLiteral("SIS0001")});
+}
+
+// The student list's "Kartu" shows the one card sheet, owned by the main window.
+class CardSheetFromList : public StudentWindowTest {};
+
+TEST_F(CardSheetFromList, KartuShowsTheOneSheetWithItsCards) {
+    addStudent(QStringLiteral("SIS0001"), QStringLiteral("Dewi"));
+    openList();
+    QTest::mouseClick(button("CmdKartuAnggota"), Qt::LeftButton);
+    settle();
+    QPointer<FrmKartuAnggotaSekolah> sheet = host->find<FrmKartuAnggotaSekolah>(QStringLiteral("FrmKartuAnggotaSekolah"));
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Cetak Kartu"));
+    EXPECT_EQ(sheet->parentWidget(), host->window());
+    EXPECT_TRUE(sheet->isWindow());
+    EXPECT_TRUE(host->window()->isEnabled());
+
+    sheet->TxtKode(1)->setText(QStringLiteral("SIS0001"));
+    QTest::mouseClick(button("CmdKartuAnggota"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(host->find<FrmKartuAnggotaSekolah>(QStringLiteral("FrmKartuAnggotaSekolah")), sheet.data());
+    EXPECT_EQ(sheet->findChild<QLineEdit*>(QStringLiteral("TxtNama1"))->text(), QStringLiteral("Dewi"));
+
+    // Closed, it comes back with empty cards.
+    sheet->close();
+    settle();
+    EXPECT_TRUE(sheet.isNull());
+    QTest::mouseClick(button("CmdKartuAnggota"), Qt::LeftButton);
+    settle();
+    sheet = host->find<FrmKartuAnggotaSekolah>(QStringLiteral("FrmKartuAnggotaSekolah"));
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_EQ(sheet->TxtKode(1)->text(), QString());
+    delete sheet.data();
 }
