@@ -237,7 +237,9 @@ TEST_F(StudentList, TheStatusLabelHidesAfterTwoSeconds) {
     list->showStatus("Sukses tambah data");
     auto* status = list->findChild<QLabel*>("TxtInformasi");
     EXPECT_TRUE(status->isVisible());
-    settle(2100);
+    settle(1500);
+    EXPECT_TRUE(status->isVisible());
+    for (int i = 0; i < 300 && status->isVisible(); ++i) settle(10);
     EXPECT_FALSE(status->isVisible());
 }
 

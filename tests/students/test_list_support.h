@@ -2,7 +2,6 @@
 // The world of the student window tests: a database with its tables, a
 // stand-in main window, students put straight into Siswa, and the student
 // list opened as the ribbon opens it.
-#include "support/Fixture.h"
 #include "support/TestHost.h"
 
 #include "families/RecordInputForm.h"
@@ -15,23 +14,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <memory>
 
-class StudentWindowTest : public TandaraTest {
+class StudentWindowTest : public HostedWindowTest {
 protected:
-    void SetUp() override {
-        TandaraTest::SetUp();
-        makeDatabase();
-        RunWithoutLogin = true;
-        host = std::make_unique<TestHost>();
-    }
-    void TearDown() override {
-        if (list) delete list.data();
-        settle();
-        host.reset();
-        settle();
-        TandaraTest::TearDown();
-    }
 
     // Kode, Nama, Kelas, Jurusan, Jenjang, TA, NoAbsen; a Null QVariant leaves a column Null.
     void addStudent(const QVariantList& values) {
@@ -49,7 +34,8 @@ protected:
         list = new AaSiswa;
         host->showChild(list);
         activate(list);
-        settle(60);
+        // The first fill follows from the start-up timer; a filled list has rows.
+        for (int i = 0; i < 400 && lv()->rowCount() == 0; ++i) settle(5);
         return list;
     }
     static void activate(QWidget* w) {
@@ -81,6 +67,5 @@ protected:
     // The open input dialog, if any.
     RecordInputForm* dialog() const { return host->find<RecordInputForm>("AaSiswaInput"); }
 
-    std::unique_ptr<TestHost> host;
     QPointer<AaSiswa> list;
 };

@@ -27,3 +27,17 @@ std::vector<QWidget*> TestHost::topLevels() {
     for (QWidget* w : QApplication::topLevelWidgets()) out.push_back(w);
     return out;
 }
+
+void HostedWindowTest::SetUp() {
+    TandaraTest::SetUp();
+    makeDatabase();
+    RunWithoutLogin = true;
+    host = std::make_unique<TestHost>();
+}
+
+void HostedWindowTest::TearDown() {
+    settle();
+    host.reset();
+    settle();
+    TandaraTest::TearDown();
+}

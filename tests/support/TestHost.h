@@ -3,9 +3,11 @@
 // window-modal dialogs have their main window), shows child windows, and
 // counts how often the home screen was brought forward.
 #include "core/MainHost.h"
+#include "support/Fixture.h"
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 class TestHost : public MainHost::Host {
@@ -34,4 +36,14 @@ public:
 private:
     static std::vector<QWidget*> topLevels();
     QWidget* main_;
+};
+
+// A window test's world: a database with its tables, a run without login
+// (every right), and the stand-in main window, which takes the windows it
+// showed with it when the test ends.
+class HostedWindowTest : public TandaraTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::unique_ptr<TestHost> host;
 };

@@ -1,0 +1,303 @@
+// The family engines on their own: the register store, the cell formats,
+// and variant B of the list and the input dialog, driven through a member
+// described here the way the daily register describes itself (a date range
+// in front of its filters, hidden record code and dates, a record code made
+// from the counter, a dialog that locks after saving).
+#include "support/Fixture.h"
+#include "support/TestHost.h"
+
+#include "core/Files.h"
+#include "families/RecordInputForm.h"
+#include "families/RecordListForm.h"
+#include "families/RecordStore.h"
+#include "platform/Clock.h"
+#include "platform/ReportList.h"
+#include "platform/Vb.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+TEST(CellFormat, StoredDatesShowInTheListsFormats) {
+    const struct {
+        QVariant stored;
+        CellFormat format;
+        QString shown;
+    } cases[] = {
+        {"2024-05-07 14:05:09", CellFormat::Text, "2024-05-07 14:05:09"},
+        {"2024-05-07 14:05:09", CellFormat::ShortDate, "5/7/2024"},
+        {"2024-05-07 14:05:09", CellFormat::DayMonthYearTime, "07-05-2024 14:05:09"},
+        {"2024-05-07 14:05:09", CellFormat::GeneralDate, "5/7/2024 2:05:09 PM"},
+        {"2024-05-07 00:00:00", CellFormat::GeneralDate, "5/7/2024"},
+        {"2024-12-31 00:00:01", CellFormat::GeneralDate, "12/31/2024 12:00:01 AM"},
+        {"2024-05-07", CellFormat::DayMonthYearTime, "07-05-2024 00:00:00"},
+        {"not a date", CellFormat::ShortDate, "not a date"},
+        {QVariant(), CellFormat::ShortDate, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatCell(c.stored, c.format), c.shown) << qPrintable(c.stored.toString());
+}
+
+class Store : public TandaraTest {
+protected:
+    void SetUp() override {
+        TandaraTest::SetUp();
+        makeDatabase();
+    }
+    const QStringList cols{"Kode", "Nama"};
+};
+
+TEST_F(Store, FilterTextsOtherThanSemuaApply) {
+    for (const QString t : {"SEMUA", "semua", "  Semua ", "sEmUa"}) EXPECT_FALSE(RecordStore::FilterApplies(t)) << qPrintable(t);
+    for (const QString t : {"", " ", "\tSEMUA", "SEMUA.", "SEMU A", "X"}) EXPECT_TRUE(RecordStore::FilterApplies(t)) << qPrintable(t);
+}
+
+TEST_F(Store, AWriteSaysWhyItWasRefused) {
+    using O = RecordStore::Outcome;
+    EXPECT_EQ(RecordStore::Insert("Siswa", cols, {"abc", "Ani"}), O::Stored);
+    EXPECT_EQ(RecordStore::Insert("Siswa", cols, {"ABC", "Budi"}), O::DuplicateKey);
+    EXPECT_EQ(RecordStore::Insert("Siswa", cols, {"x", QString(251, 'n')}), O::TooLong);
+    EXPECT_EQ(RecordStore::Insert("Siswa", cols, {QString(250, 'k'), QString(250, QChar(u'ü'))}), O::Stored);
+    EXPECT_EQ(RecordStore::Insert("NoSuchTable", cols, {"a", "b"}), O::Failed);
+    EXPECT_EQ(RecordStore::Insert("Siswa\" --", cols, {"a", "b"}), O::Failed);
+    EXPECT_EQ(RecordStore::Update("Siswa", cols, {"abc", "Ani 2"}, "Kode", "ABC"), O::Stored);
+    EXPECT_EQ(RecordStore::Update("Siswa", cols, {"gone", "x"}, "Kode", "nobody"), O::RowGone);
+    EXPECT_EQ(RecordStore::Update("Siswa", cols, {"abc", QString(251, 'n')}, "Kode", "abc"), O::TooLong);
+    EXPECT_EQ(column("SELECT Nama FROM Siswa WHERE Kode = 'abc'"), QStringList{"Ani 2"});
+    MainConnection.reset();
+    EXPECT_EQ(RecordStore::Insert("Siswa", cols, {"n", "n"}), O::Failed);
+    EXPECT_FALSE(RecordStore::Filtered("Siswa", "Kode", {}).ok);
+    for (O o : {O::DuplicateKey, O::TooLong, O::RowGone, O::Failed}) EXPECT_FALSE(RecordStore::OutcomeMessage(o).isEmpty());
+}
+
+TEST_F(Store, NamesThatAreNoPlainIdentifiersReachNoStatement) {
+    EXPECT_FALSE(RecordStore::Filtered("Siswa; DROP TABLE Siswa", "Kode", {}).ok);
+    EXPECT_FALSE(RecordStore::Filtered("Siswa", "Kode", {{"Kelas = Kelas OR 1", "x"}}).ok);
+    EXPECT_FALSE(RecordStore::Search("Siswa", "Kode", {"Nama)--"}, "x").ok);
+    EXPECT_TRUE(RecordStore::Distinct("Siswa", "Kelas'").isEmpty());
+    EXPECT_TRUE(db().tableExists("Siswa"));
+}
+
+// ---- variant B, described as the daily register describes itself --------
+
+namespace {
+
+RecordInputDescription dailyInput() {
+    RecordInputDescription d;
+    d.variant = InputVariant::Attendance;
+    d.name = "DailyInput";
+    d.caption = "Presensi";
+    d.clientWidth = 6480;
+    d.clientHeight = 4590;
+    d.table = "Presensi";
+    d.keyColumn = "Faktur";
+    d.codeField = "txtFaktur";
+    InputField faktur = NamedField("Faktur", "Faktur", FieldKind::Text, 7000, 320, 2050, 310, "txt");
+    faktur.hidden = true;
+    InputField tanggal = NamedField("Tanggal", "Tanggal", FieldKind::DateTime, 7000, 740, 2050, 310, "txt");
+    tanggal.hidden = true;
+    InputField waktu = NamedField("Waktu", "Waktu", FieldKind::DateTime, 7000, 1150, 2050, 310, "txt");
+    waktu.hidden = true;
+    InputField tgl = NamedField("Tgl", "Tanggal", FieldKind::Combo, 1560, 320, 970, 310, "txt");
+    tgl.values = CategoryTable::PresensiTgl;
+    tgl.buttonLeft = 2640;
+    tgl.buttonTop = 320;
+    InputField kode = NamedField("SiswaKode", "Kode / NISN", FieldKind::Combo, 1560, 740, 2050, 310, "txt");
+    kode.values = CategoryTable::PresensiSiswaKode;
+    kode.valueButtonShown = false;
+    d.fields = {faktur, tanggal, waktu, tgl, kode};
+    d.prefixFile = "PresensiFaktur";
+    d.codeRule = CodeRule::ManualRecordCode;
+    d.counterKey = "PresensiFaktur";
+    d.editorName = "DePresensiKategori";
+    d.saveEditCaption = "Update";
+    d.closeName = "CmdClose";
+    d.closeCaption = "Tutup";
+    d.buttonsTop = 3960;
+    d.saveLeft = 1560;
+    d.closeLeft = 5040;
+    return d;
+}
+
+RecordListDescription dailyList() {
+    RecordListDescription d;
+    d.variant = ListVariant::Attendance;
+    d.name = "DailyList";
+    d.table = "Presensi";
+    d.keyColumn = "Faktur";
+    d.rightsArea = "Presensi";
+    d.deleteFieldCount = 8;
+    d.deleteKeyColumn = "Faktur";
+    d.columns = {Column("No", 800),
+                 Column("Faktur", 0, "Faktur"),
+                 Column("Tanggal", 0, "Tanggal", CellFormat::ShortDate),
+                 Column("Waktu", 2311, "Waktu", CellFormat::DayMonthYearTime, CellFormat::GeneralDate),
+                 Column("Tgl", 600, "Tgl"),
+                 Column("Kode/NISN", 1500, "SiswaKode")};
+    d.filters = {NamedFilter("Tgl", "Tanggal", 2280), NamedFilter("SiswaKode", "Kode/NISN", 3961)};
+    d.searchColumns = {"Faktur", "Tgl", "SiswaKode"};
+    d.dateRangeColumn = "Tanggal";
+    d.buttons = {{"CmdEksportLV1", "Eksport Daftar", 16000, 285, 2295, 255, ButtonPlace::WindowRight, {}}};
+    d.inputDialog = [] { return new RecordInputForm(dailyInput()); };
+    d.prepareAdd = [](RecordInputForm& f) {
+        f.AturFaktur();
+        const QDateTime midnight(Clock::today(), QTime(0, 0));
+        f.setDateTime("txtTanggal", midnight);
+        f.setDateTime("txtWaktu", midnight);
+    };
+    return d;
+}
+
+}  // namespace
+
+class AttendanceVariant : public HostedWindowTest {
+protected:
+    void addRecord(const QString& faktur, const QDate& day, const QString& kode, const QTime& time = QTime(7, 5, 9)) {
+        ASSERT_TRUE(db().exec("INSERT INTO Presensi (Faktur, Tanggal, Waktu, Tgl, SiswaKode) VALUES (?, ?, ?, ?, ?)",
+                              {faktur, QDateTime(day, QTime(0, 0)), QDateTime(day, time),
+                               day.toString("dd"), kode})
+                        .ok());
+    }
+    RecordListForm* open() {
+        list = new RecordListForm(dailyList());
+        host->showChild(list);
+        return list;
+    }
+    ReportList* lv() const { return list->list(); }
+    QStringList keys() const {
+        QStringList out;
+        for (int r = 0; r < lv()->rowCount(); ++r) out << lv()->text(r, 1);
+        return out;
+    }
+    RecordInputForm* dialog() const { return host->find<RecordInputForm>("DailyInput"); }
+    QPointer<RecordListForm> list;
+};
+
+TEST_F(AttendanceVariant, TheListFillsAsItLoadsOverTheLast31Days) {
+    const QDate today = Clock::today();  // 2024-05-27
+    addRecord("A-today", today, "S1");
+    addRecord("B-first", today.addDays(-30), "S2");
+    addRecord("C-before", today.addDays(-31), "S3");
+    addRecord("D-after", today.addDays(1), "S4");
+    open();
+    EXPECT_EQ(keys(), (QStringList{"A-today", "B-first"}));  // both bounds count, no timer needed
+    EXPECT_EQ(lv()->rows()[0].mid(2, 2), (QStringList{"5/27/2024", "27-05-2024 07:05:09"}));
+    EXPECT_EQ(list->findChild<QLineEdit*>("InfoTanggal1")->text(), "27-Apr-2024");
+    EXPECT_EQ(list->findChild<QLabel*>("TxtJudul"), nullptr);
+
+    auto* from = list->findChild<QDateEdit*>("TxtTanggal1");
+    auto* to = list->findChild<QDateEdit*>("TxtTanggal2");
+    to->setDate(today.addDays(1));
+    EXPECT_EQ(keys(), (QStringList{"A-today", "B-first", "D-after"}));
+    from->setDate(today.addDays(5));
+    EXPECT_TRUE(keys().isEmpty());  // a start after the end: nothing, and no blank rows
+    EXPECT_EQ(lv()->rowCount(), 0);
+
+    QTest::mouseClick(list->findChild<QCheckBox*>("OpsiFilterTanggal"), Qt::LeftButton);
+    EXPECT_EQ(keys(), (QStringList{"A-today", "B-first", "C-before", "D-after"}));
+    EXPECT_EQ(from->date(), today.addDays(5));  // the pickers keep their dates
+
+    // The search shows the time as the general date text, whatever the filters.
+    auto* cari = list->findChild<QLineEdit*>("TxtCari");
+    cari->setText("S3");
+    QTest::keyClick(cari, Qt::Key_Return);
+    ASSERT_EQ(keys(), QStringList{"C-before"});
+    EXPECT_EQ(lv()->text(0, 3), "4/26/2024 7:05:09 AM");
+}
+
+TEST_F(AttendanceVariant, AnEmptyFirstListShowsAPlaceholderRowForAMoment) {
+    open();
+    ASSERT_EQ(lv()->rowCount(), 1);
+    EXPECT_EQ(lv()->rows()[0].join(""), "");
+    for (int i = 0; i < 100 && lv()->rowCount() > 0; ++i) settle(10);
+    EXPECT_EQ(lv()->rowCount(), 0);
+}
+
+TEST_F(AttendanceVariant, DeleteShowsNoStatusAndExportButtonsFollowTheRightEdge) {
+    addRecord("A", Clock::today(), "S1");
+    open();
+    lv()->selectRow(0);
+    messages.answer(MessageBox::Answer::Yes);
+    QTest::mouseClick(list->findChild<QPushButton*>("CmdHapus"), Qt::LeftButton);
+    EXPECT_EQ(scalar("SELECT count(*) FROM Presensi"), "0");
+    EXPECT_EQ(lv()->rowCount(), 0);
+    EXPECT_EQ(list->findChild<QLabel*>("TxtInformasi"), nullptr);
+
+    list->resize(Units::px(18000), Units::px(9000));
+    settle();
+    EXPECT_EQ(list->findChild<QPushButton*>("CmdEksportLV1")->x(), Units::px(18000 - 2600));
+    EXPECT_EQ(list->findChild<QPushButton*>("CmdKeluar")->y(), Units::px(9000 - 1000));
+}
+
+TEST_F(AttendanceVariant, AnAddedRecordGetsACodeIsStoredAndLocksTheDialog) {
+    WriteIniValue("PresensiFaktur", "XYZ");
+    addRecord("20240527-S1", Clock::today(), "S1");
+    open();
+    QTest::mouseClick(list->findChild<QPushButton*>("CmdTambah"), Qt::LeftButton);
+    settle();
+    RecordInputForm* d = dialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->text("txtFaktur"), "PRE-202405271435-0001");
+    EXPECT_EQ(ReadIniValue("PresensiFaktur"), "PRE");
+    EXPECT_TRUE(d->field("txtFaktur")->isHidden());
+    EXPECT_TRUE(d->findChild<QPushButton*>("CmdSiswaKode")->isHidden());
+    EXPECT_FALSE(d->findChild<QPushButton*>("CmdTgl")->isHidden());
+
+    d->findChild<QComboBox*>("txtTgl")->setEditText("5");
+    QTest::mouseClick(d->findChild<QPushButton*>("CmdSimpan"), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(column("SELECT Faktur || '|' || Tanggal || '|' || Waktu || '|' || Tgl || '|' || SiswaKode FROM Presensi "
+                     "WHERE Faktur LIKE 'PRE-%'"),
+              QStringList{"PRE-202405271435-0001|2024-05-27 00:00:00|2024-05-27 00:00:00|5|"});
+    EXPECT_EQ(dialog(), d);  // stays open, locked
+    EXPECT_FALSE(d->findChild<QPushButton*>("CmdSimpan")->isEnabled());
+    EXPECT_FALSE(d->field("txtTgl")->isEnabled());
+    EXPECT_FALSE(d->findChild<QPushButton*>("CmdTgl")->isEnabled());
+    EXPECT_TRUE(d->findChild<QPushButton*>("CmdClose")->isEnabled());
+    EXPECT_EQ(keys(), QStringList{"20240527-S1"});  // the list is not refilled
+    QTest::mouseClick(d->findChild<QPushButton*>("CmdClose"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(dialog(), nullptr);
+}
+
+TEST_F(AttendanceVariant, ARefusedRecordSaysWhyAndStaysOpenToEdit) {
+    addRecord("PRE-202405271435-0001", Clock::today(), "S1");
+    open();
+    QTest::mouseClick(list->findChild<QPushButton*>("CmdTambah"), Qt::LeftButton);
+    settle();
+    RecordInputForm* d = dialog();
+    ASSERT_NE(d, nullptr);
+    QTest::mouseClick(d->findChild<QPushButton*>("CmdSimpan"), Qt::LeftButton);
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].contains("sudah dipakai"));
+    EXPECT_TRUE(d->findChild<QPushButton*>("CmdSimpan")->isEnabled());
+    EXPECT_TRUE(d->field("txtTgl")->isEnabled());
+}
+
+TEST_F(AttendanceVariant, AnEditKeepsItsKeyAndDatesAndMayBeSavedAgain) {
+    addRecord("20240527-S1", Clock::today(), "S1", QTime(7, 30));
+    open();
+    lv()->selectRow(0);
+    QTest::mouseClick(list->findChild<QPushButton*>("CmdRubah"), Qt::LeftButton);
+    settle();
+    RecordInputForm* d = dialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->text("txtFaktur"), "20240527-S1");
+    EXPECT_EQ(d->text("txtWaktu"), "2024-05-27 07:30:00");
+    EXPECT_EQ(ReadIniValue("PresensiFaktur"), "202");
+    EXPECT_EQ(scalar("SELECT count(*) FROM Pengaturan WHERE Kode = 'PresensiFaktur'"), "0");  // no code made
+    d->findChild<QComboBox*>("txtSiswaKode")->setEditText("S1 'x'");
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseClick(d->findChild<QPushButton*>("CmdSimpanEdit"), Qt::LeftButton);
+        EXPECT_TRUE(d->findChild<QPushButton*>("CmdSimpanEdit")->isEnabled());
+    }
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(column("SELECT Faktur || '|' || Waktu || '|' || SiswaKode FROM Presensi"),
+              QStringList{"20240527-S1|2024-05-27 07:30:00|S1 'x'"});
+}
