@@ -5,6 +5,8 @@
 #include "core/Schema.h"
 
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 class StudentList : public StudentWindowTest {};
 
@@ -276,4 +278,32 @@ TEST_F(StudentList, TheListGivesItsRowsAsShownToAnExport) {
     EXPECT_EQ(list->queryFiltered().count(), 1);
     for (const char* name : {"CmdKartuAnggota", "CmdEksport", "CmdImport", "CmdEksportHTML"})
         EXPECT_NE(button(name), nullptr) << name;
+}
+
+TEST_F(StudentList, InsideTheMainWindowEachActivationPutsCariBack) {
+    QMdiArea area;
+    area.resize(1200, 800);
+    area.show();
+    list = new AaSiswa;
+    QMdiSubWindow* sub = area.addSubWindow(list);
+    QMdiSubWindow* other = area.addSubWindow(new QWidget);
+    sub->show();
+    other->show();
+    area.setActiveSubWindow(sub);
+    cari()->setText("typed");
+    area.setActiveSubWindow(other);
+    EXPECT_EQ(cari()->text(), "typed");
+    area.setActiveSubWindow(sub);
+    EXPECT_EQ(cari()->text(), "Cari...");
+}
+
+TEST_F(StudentList, ADoubleClickOnARowEditsItWhileUbahIsShown) {
+    addStudent("S1", "Ani");
+    openList();
+    const QPoint at = lv()->visualRect(lv()->model()->index(0, 1)).center();
+    clickRow(0);
+    QTest::mouseDClick(lv()->viewport(), Qt::LeftButton, {}, at);
+    settle();
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->findChild<QLineEdit*>("TxtKode")->text(), "S1");
 }
