@@ -4,7 +4,10 @@
 #include "core/Files.h"
 #include "core/Globals.h"
 #include "core/MainHost.h"
+#include "core/WindowLook.h"
+#include "families/FormKit.h"
 #include "families/ListExport.h"
+#include "platform/CandyButton.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/ReportList.h"
@@ -21,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -173,48 +177,26 @@ Result ImportRows(const ExcelImportDescription& d, Mode mode, const std::vector<
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
-const QColor kBlue(0, 0, 255);
 // The list's default column width.
 constexpr int kDefaultColumnWidth = 1440;
 
+// A label of the design, sized to its text, in a colour of its own.
 QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, const QFont& font,
-              const QColor& colour) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setTextFormat(Qt::PlainText);
+              const char* colour) {
+    QLabel* l = PlainLabel(text, parent, QLatin1String(name));
     l->setFont(font);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, colour);
-    l->setPalette(p);
+    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QLatin1String(colour)));
     l->move(Units::px(left), Units::px(top));
     l->adjustSize();
     return l;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setFont(QFont(QStringLiteral("Tahoma"), 9));
-    b->setGeometry(Units::px(left), Units::px(top), Units::px(width), Units::px(height));
+CandyButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
+                    int height) {
+    CandyButton* b = FormKit::Button(parent, QLatin1String(name), caption);
+    b->setFont(DesignFont(QStringLiteral("Tahoma"), 9));
+    PlaceTwips(b, left, top, width, height);
     return b;
-}
-
-QFrame* redLine(QWidget* parent, const char* name, int left, int top, int right) {
-    auto* f = new QFrame(parent);
-    f->setObjectName(QLatin1String(name));
-    f->setFrameShape(QFrame::NoFrame);
-    f->setAutoFillBackground(true);
-    QPalette p = f->palette();
-    p.setColor(QPalette::Window, QColor(255, 0, 0));
-    f->setPalette(p);
-    f->setGeometry(Units::px(left), Units::px(top), Units::px(right - left), 1);
-    return f;
-}
-
-void setButtonColour(QPushButton* b, const QColor& c) {
-    QPalette p = b->palette();
-    p.setColor(QPalette::Button, c);
-    b->setPalette(p);
 }
 }  // namespace
 
@@ -223,43 +205,50 @@ ExcelImportForm::ExcelImportForm(ExcelImportDescription description, QWidget* pa
     setObjectName(QStringLiteral("ExcelImportForm"));
     setWindowTitle(d_.title);
 
-    QFont title(QStringLiteral("Arial Black"));
-    title.setPointSizeF(14.5);
-    title.setBold(true);
-    TxtJudul = label(this, "TxtJudul", QString(), 8640, 240, title, QColor(192, 0, 0));
-    Line1 = redLine(this, "Line1", 8640, 240, 11520);
-    Line2 = redLine(this, "Line2", 8640, 600, 11520);
+    const char* blue = "rgb(0, 0, 255)";
+    TxtJudul = label(this, "TxtJudul", QString(), 8640, 240, DesignFont(QStringLiteral("Arial Black"), 14.5, true),
+                     "rgb(192, 0, 0)");
+    for (int i = 0; i < 2; ++i) {
+        auto* line = new QFrame(this);
+        line->setObjectName(QStringLiteral("Line%1").arg(i + 1));
+        line->setFrameShape(QFrame::HLine);
+        line->setStyleSheet(QStringLiteral("color: red;"));
+        PlaceTwips(line, 8640, i == 0 ? 240 : 600, 2880, 15);
+    }
 
-    QFont info(QStringLiteral("Verdana"));
-    info.setPointSizeF(8.5);
-    label(this, "Label4", QStringLiteral("PROSES IMPORT DATA EXCEL:"), 8640, 840, info, kBlue);
-    label(this, "Label6",
-          QStringLiteral("1. Buat dan simpanlah template file Excel untuk di copy paste data anda dengan format *.xls"),
-          8640, 1080, info, kBlue);
-    label(this, "Label7", QStringLiteral("2. Buka file excel anda yang sudah ada data yang akan diimport"), 8640, 1320,
-          info, kBlue);
-    label(this, "Label8", QStringLiteral("3. Pilih Sheet yang berisi data anda"), 8640, 1560, info, kBlue);
-    label(this, "Label9", QStringLiteral("4. Pastikan semua data berada pada field atau urutan yang benar"), 8640, 1800,
-          info, kBlue);
-    label(this, "Label10", QStringLiteral("5. Klik Proses untuk memulai Import data."), 8640, 2040, info, kBlue);
+    const QFont info = DesignFont(QStringLiteral("Verdana"), 8.5);
+    const struct {
+        const char* name;
+        const char* text;
+        int top;
+    } steps[] = {
+        {"Label4", "PROSES IMPORT DATA EXCEL:", 840},
+        {"Label6", "1. Buat dan simpanlah template file Excel untuk di copy paste data anda dengan format *.xls", 1080},
+        {"Label7", "2. Buka file excel anda yang sudah ada data yang akan diimport", 1320},
+        {"Label8", "3. Pilih Sheet yang berisi data anda", 1560},
+        {"Label9", "4. Pastikan semua data berada pada field atau urutan yang benar", 1800},
+        {"Label10", "5. Klik Proses untuk memulai Import data.", 2040},
+    };
+    for (const auto& st : steps) label(this, st.name, QString::fromUtf8(st.text), 8640, st.top, info, blue);
 
-    QFont digit(QStringLiteral("Arial Black"), 22);
-    digit.setBold(true);
-    label(this, "Label5", QStringLiteral("1"), 240, 195, digit, kBlue);
-    label(this, "Label1", QStringLiteral("2"), 240, 960, digit, kBlue);
-    label(this, "Label2", QStringLiteral("3"), 240, 1560, digit, kBlue);
-    label(this, "Label3", QStringLiteral("4"), 240, 2280, digit, kBlue);
-    Txt4 = label(this, "Txt4", QStringLiteral("5"), 240, 2880, digit, kBlue);
+    const QFont digit = DesignFont(QStringLiteral("Arial Black"), 22, true);
+    const struct {
+        const char* name;
+        const char* text;
+        int top;
+    } digits[] = {{"Label5", "1", 195}, {"Label1", "2", 960}, {"Label2", "3", 1560}, {"Label3", "4", 2280}, {"Txt4", "5", 2880}};
+    for (const auto& dg : digits) label(this, dg.name, QString::fromUtf8(dg.text), 240, dg.top, digit, blue);
+    Txt4 = findChild<QLabel*>(QStringLiteral("Txt4"));
 
     CmdTemplate = button(this, "CmdTemplate", QStringLiteral("Buat Template"), 720, 360, 1575, 375);
 
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFrameShape(QFrame::NoFrame);
-    Frame1->setGeometry(Units::px(720), Units::px(960), Units::px(5205), Units::px(615));
+    PlaceTwips(Frame1, 720, 960, 5205, 615);
     txtExcelFile = new QLineEdit(Frame1);
     txtExcelFile->setObjectName(QStringLiteral("txtExcelFile"));
-    txtExcelFile->setGeometry(Units::px(120), Units::px(120), Units::px(2715), Units::px(405));
+    PlaceTwips(txtExcelFile, 120, 120, 2715, 405);
     CmdCari = button(Frame1, "CmdCari", QStringLiteral("Cari File Excel (*.xls)"), 2880, 120, 2175, 375);
 
     cmdNext = button(this, "cmdNext", QStringLiteral("Next >"), 4200, 1560, 645, 345);
@@ -268,27 +257,26 @@ ExcelImportForm::ExcelImportForm(ExcelImportDescription description, QWidget* pa
     cmbSheets = new QComboBox(this);
     cmbSheets->setObjectName(QStringLiteral("cmbSheets"));
     cmbSheets->setEditable(false);
-    cmbSheets->setGeometry(Units::px(720), Units::px(1680), Units::px(5235), Units::px(480));
+    PlaceTwips(cmbSheets, 720, 1680, 5235, 480);
 
     LV1 = new ReportList(this);
     LV1->setObjectName(QStringLiteral("LV1"));
-    LV1->setGeometry(Units::px(720), Units::px(2325), Units::px(10095), Units::px(330));
+    PlaceTwips(LV1, 720, 2325, 10095, 330);
     LV1->addColumn(QStringLiteral("NO"), kDefaultColumnWidth);
 
     CmdProses = button(this, "CmdProses", QStringLiteral("------ PROSES --->>"), 720, 3000, 2415, 375);
 
-    TxtMode = new QComboBox(this);
-    TxtMode->setObjectName(QStringLiteral("TxtMode"));
-    TxtMode->setEditable(true);
-    TxtMode->addItems({QStringLiteral("NORMAL"), QStringLiteral("UPDATE COLOM 1 BASED"), QStringLiteral("UPDATE COLOM 2 BASED")});
-    TxtMode->setEditText(QStringLiteral("normal"));
-    TxtMode->setGeometry(Units::px(3720), Units::px(3000), Units::px(2655), Units::px(315));
+    TxtMode = FormKit::Combo(this, QStringLiteral("TxtMode"));
+    FormKit::RefillCombo(TxtMode,
+                         {QStringLiteral("NORMAL"), QStringLiteral("UPDATE COLOM 1 BASED"), QStringLiteral("UPDATE COLOM 2 BASED")},
+                         QStringLiteral("normal"));
+    PlaceTwips(TxtMode, 3720, 3000, 2655, 315);
 
     CmdKeluar = button(this, "CmdKeluar", QStringLiteral("Keluar"), 6000, 3360, 1095, 375);
 
     ProgressImport = new QProgressBar(this);
     ProgressImport->setObjectName(QStringLiteral("ProgressImport"));
-    ProgressImport->setGeometry(Units::px(6495), Units::px(3000), Units::px(2400), Units::px(315));
+    PlaceTwips(ProgressImport, 6495, 3000, 2400, 315);
     ProgressImport->hide();
 
     connect(CmdTemplate, &QPushButton::clicked, this, [this] { TEMPLATE(); });
@@ -307,20 +295,21 @@ void ExcelImportForm::Form_Load() {
     TxtJudul->setText(Vb::UCase(d_.title));
     TxtJudul->adjustSize();
 
-    const QPixmap picture = MainHost::ribbonBackground();
+    // The look of the main window's ribbon: its colour, and its picture drawn
+    // by paintEvent.
     const QColor back = MainHost::ribbonBackColor();
-    QPalette p = palette();
-    if (back.isValid()) p.setColor(QPalette::Window, back);
-    if (!picture.isNull()) p.setBrush(QPalette::Window, QBrush(picture));
-    setPalette(p);
-    setAutoFillBackground(true);
+    if (back.isValid()) SetBackColor(this, back);
 
     OpenConnection();
     Header();
 
-    const QColor face = Units::bgr(BaseFormColor);
-    if (face.isValid())
-        for (QPushButton* b : {CmdTemplate, CmdCari, CmdProses, CmdKeluar}) setButtonColour(b, face);
+    for (CandyButton* b : {CmdTemplate, CmdCari, CmdProses, CmdKeluar}) b->setColorButtonUp(BaseColor());
+}
+
+void ExcelImportForm::paintEvent(QPaintEvent* e) {
+    QWidget::paintEvent(e);
+    const QPixmap picture = MainHost::ribbonBackground();
+    if (!picture.isNull()) QPainter(this).drawPixmap(0, 0, picture);
 }
 
 void ExcelImportForm::Header() {
@@ -331,17 +320,15 @@ void ExcelImportForm::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     const int W = Units::twips(frameGeometry().width());
     const int H = Units::twips(frameGeometry().height());
-    // A value that comes out negative is not applied.
+    // Each rule by itself; a value that comes out negative is not applied.
     if (H - 3500 >= 0) LV1->resize(LV1->width(), Units::px(H - 3500));
     if (W - 1100 >= 0) LV1->resize(Units::px(W - 1100), LV1->height());
     if (H - 1000 >= 0) {
-        CmdKeluar->move(CmdKeluar->x(), Units::px(H - 1000));
-        CmdProses->move(CmdProses->x(), Units::px(H - 1000));
-        TxtMode->move(TxtMode->x(), CmdKeluar->y());
-        ProgressImport->move(ProgressImport->x(), CmdKeluar->y());
+        for (QWidget* w : std::initializer_list<QWidget*>{CmdKeluar, CmdProses, TxtMode, ProgressImport})
+            FormKit::MoveTop(w, H - 1000);
     }
-    if (W - 1600 >= 0) CmdKeluar->move(Units::px(W - 1600), CmdKeluar->y());
-    if (H - 1100 >= 0) Txt4->move(Txt4->x(), Units::px(H - 1100));
+    if (W - 1600 >= 0) FormKit::MoveLeft(CmdKeluar, W - 1600);
+    if (H - 1100 >= 0) FormKit::MoveTop(Txt4, H - 1100);
 }
 
 void ExcelImportForm::closeEvent(QCloseEvent* e) {

@@ -22,7 +22,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
-class QPushButton;
+class CandyButton;
 class ReportList;
 
 struct ExcelImportDescription {
@@ -82,6 +82,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void Form_Load();
@@ -96,18 +97,16 @@ private:
     bool importing_ = false;
 
     QLabel* TxtJudul = nullptr;
-    QFrame* Line1 = nullptr;
-    QFrame* Line2 = nullptr;
     QLabel* Txt4 = nullptr;
-    QPushButton* CmdTemplate = nullptr;
+    CandyButton* CmdTemplate = nullptr;
     QFrame* Frame1 = nullptr;
     QLineEdit* txtExcelFile = nullptr;
-    QPushButton* CmdCari = nullptr;
-    QPushButton* cmdNext = nullptr;
+    CandyButton* CmdCari = nullptr;
+    CandyButton* cmdNext = nullptr;
     QComboBox* cmbSheets = nullptr;
     ReportList* LV1 = nullptr;
-    QPushButton* CmdProses = nullptr;
+    CandyButton* CmdProses = nullptr;
     QComboBox* TxtMode = nullptr;
-    QPushButton* CmdKeluar = nullptr;
+    CandyButton* CmdKeluar = nullptr;
     QProgressBar* ProgressImport = nullptr;
 };
