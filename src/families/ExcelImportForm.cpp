@@ -34,10 +34,11 @@
 namespace ExcelImport {
 
 namespace {
-// Rows written in one transaction before it is committed and the window gets
-// a moment to repaint: each row stays whole or absent, and other stations
-// wait at most this long for the file.
+// Rows are written in transactions of at most this long or this many rows;
+// each is committed before the window gets a moment to repaint. A row stays
+// whole or absent, and other stations wait at most this long for the file.
 constexpr qint64 kBatchMillis = 100;
+constexpr int kBatchRows = 1000;
 
 QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
@@ -135,37 +136,29 @@ Result ImportRows(const ExcelImportDescription& d, Mode mode, const std::vector<
 
     std::optional<Transaction> tx;
     int pending = 0;  // rows written in the open transaction
+    int tried = 0;    // rows tried in it
     QElapsedTimer batch;
     for (int i = 0; i < total; ++i) {
         if (!tx) {
             tx.emplace(db);
             batch.start();
+            tried = 0;
         }
         const bool ok = importRow(db, d, keyIndex, rows[static_cast<size_t>(i)]);
-        if (!ok) {
-            ++result.refused;
-        } else if (tx->begun()) {
-            ++pending;
-        } else {
-            ++result.stored;  // no transaction could be had: the row was committed by itself
-        }
-        if (tx->begun() && sqlite3_get_autocommit(db.handle())) {
-            // The engine ended the transaction on a hard error: its rows are gone.
-            result.refused += pending;
-            pending = 0;
-            tx.reset();
-        }
-        if (tx && (batch.elapsed() >= kBatchMillis || i == total - 1)) {
-            if (!tx->begun() || tx->commit()) result.stored += pending;
+        ++tried;
+        if (!ok) ++result.refused;
+        else if (tx->begun()) ++pending;
+        else ++result.stored;  // no transaction could be had: the row was committed by itself
+
+        const bool lost = tx->begun() && sqlite3_get_autocommit(db.handle());
+        if (lost || batch.elapsed() >= kBatchMillis || tried >= kBatchRows || i == total - 1) {
+            // A transaction the engine ended on a hard error took its rows with it.
+            if (!lost && (!tx->begun() || tx->commit())) result.stored += pending;
             else result.refused += pending;
             pending = 0;
             tx.reset();
             if (progress) progress(i + 1, total);
         }
-    }
-    if (tx) {  // the last row ended a lost transaction
-        if (tx->begun() && tx->commit()) result.stored += pending;
-        else result.refused += pending;
     }
     return result;
 }
