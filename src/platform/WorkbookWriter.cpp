@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -224,14 +225,14 @@ void WorkbookWriter::setFitColumns(bool on) { d_->fit = on; }
 bool WorkbookWriter::save(const QString& path, QString* error) {
     QString dummy;
     if (!error) error = &dummy;
-    if (!d_->failure.isEmpty()) {
-        *error = d_->failure;
+    // A failed save leaves no empty file behind that NewExportPath claimed.
+    auto fail = [&](const QString& why) {
+        if (QFileInfo(path).isFile() && QFileInfo(path).size() == 0) QFile::remove(path);
+        *error = why;
         return false;
-    }
-    if (d_->closed) {
-        *error = QStringLiteral("the workbook was saved already");
-        return false;
-    }
+    };
+    if (!d_->failure.isEmpty()) return fail(d_->failure);
+    if (d_->closed) return fail(QStringLiteral("the workbook was saved already"));
     d_->flush();
     if (!d_->captionDone && d_->captionRow > d_->row) d_->writeCaptionBlanks(d_->captionRow, {});
     if (d_->fit) {
@@ -244,18 +245,11 @@ bool WorkbookWriter::save(const QString& path, QString* error) {
     d_->closed = true;
     const lxw_error rc = workbook_close(d_->wb);
     d_->wb = nullptr;
-    if (rc != LXW_NO_ERROR) {
-        *error = QStringLiteral("the workbook cannot be written: %1").arg(QString::fromUtf8(lxw_strerror(rc)));
-        return false;
-    }
-    if (QFile::exists(path) && !QFile::remove(path)) {
-        *error = QStringLiteral("cannot replace %1").arg(path);
-        return false;
-    }
-    if (!QFile::rename(d_->tmpFile, path) && !QFile::copy(d_->tmpFile, path)) {
-        *error = QStringLiteral("cannot write %1").arg(path);
-        return false;
-    }
+    if (rc != LXW_NO_ERROR)
+        return fail(QStringLiteral("the workbook cannot be written: %1").arg(QString::fromUtf8(lxw_strerror(rc))));
+    if (QFile::exists(path) && !QFile::remove(path)) return fail(QStringLiteral("cannot replace %1").arg(path));
+    if (!QFile::rename(d_->tmpFile, path) && !QFile::copy(d_->tmpFile, path))
+        return fail(QStringLiteral("cannot write %1").arg(path));
     return true;
 }
 

@@ -15,8 +15,7 @@ namespace {
 
 std::string joined(const QStringList& l) { return l.join(QLatin1Char('|')).toStdString(); }
 
-// The look of each written cell ("A1" -> "bold blue") and the column widths,
-// from the sheet's and the styles' XML.
+// The look of each written cell ("A1" -> "bold blue") and the column widths.
 struct Look {
     QHash<QString, QString> cells;
     QHash<int, double> widths;  // column from 1
@@ -24,35 +23,13 @@ struct Look {
 };
 
 Look lookOf(const QString& path) {
-    QStringList fontLooks;
-    QList<int> xfFonts;
-    QXmlStreamReader styles(PackagePart(path, "xl/styles.xml"));
-    bool inFonts = false, inXfs = false;
-    while (!styles.atEnd()) {
-        const auto t = styles.readNext();
-        const auto name = styles.name();
-        if (t == QXmlStreamReader::EndElement && name == QLatin1String("fonts")) inFonts = false;
-        if (t == QXmlStreamReader::EndElement && name == QLatin1String("cellXfs")) inXfs = false;
-        if (t != QXmlStreamReader::StartElement) continue;
-        if (name == QLatin1String("fonts")) inFonts = true;
-        else if (name == QLatin1String("cellXfs")) inXfs = true;
-        else if (inFonts && name == QLatin1String("font")) fontLooks << QString();
-        else if (inFonts && name == QLatin1String("b")) fontLooks.last() += QStringLiteral("bold ");
-        else if (inFonts && name == QLatin1String("color") &&
-                 styles.attributes().value(QLatin1String("rgb")) == QLatin1String("FF0000FF"))
-            fontLooks.last() += QStringLiteral("blue");
-        else if (inXfs && name == QLatin1String("xf"))
-            xfFonts << styles.attributes().value(QLatin1String("fontId")).toInt();
-    }
     Look look;
+    look.cells = CellLooks(path);
     QXmlStreamReader sheet(PackagePart(path, "xl/worksheets/sheet1.xml"));
     while (!sheet.atEnd()) {
         if (sheet.readNext() != QXmlStreamReader::StartElement) continue;
         const auto a = sheet.attributes();
-        if (sheet.name() == QLatin1String("c")) {
-            const int xf = a.value(QLatin1String("s")).toInt();
-            look.cells.insert(a.value(QLatin1String("r")).toString(), fontLooks.value(xfFonts.value(xf)).trimmed());
-        } else if (sheet.name() == QLatin1String("col")) {
+        if (sheet.name() == QLatin1String("col")) {
             for (int c = a.value(QLatin1String("min")).toInt(); c <= a.value(QLatin1String("max")).toInt(); ++c)
                 look.widths.insert(c, a.value(QLatin1String("width")).toDouble());
         } else if (sheet.name() == QLatin1String("f")) {
