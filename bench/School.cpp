@@ -1,0 +1,298 @@
+#include "School.h"
+
+#include "core/Connection.h"
+#include "core/Globals.h"
+#include "core/Keys.h"
+#include "core/Password.h"
+#include "core/Schema.h"
+#include "platform/Database.h"
+#include "platform/ProgramFolder.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <initializer_list>
+#include <vector>
+
+namespace BenchSchool {
+namespace {
+
+// Raise when the generated school changes: the kept file then is made anew.
+constexpr int kVersion = 1;
+
+const QDate kFirstDay(2023, 7, 17);
+const QDate kLastDay(2024, 4, 30);
+const QByteArray kSchoolYear = "2023/2024";
+
+struct Holiday {
+    QDate date;
+    const char* name;
+};
+const Holiday kHolidays[] = {
+    {QDate(2023, 8, 17), "Hari Kemerdekaan"}, {QDate(2023, 9, 28), "Maulid Nabi"},
+    {QDate(2023, 12, 25), "Hari Natal"},      {QDate(2023, 12, 26), "Cuti Bersama Natal"},
+    {QDate(2024, 1, 1), "Tahun Baru"},        {QDate(2024, 2, 8), "Isra Mi'raj"},
+    {QDate(2024, 2, 10), "Tahun Baru Imlek"}, {QDate(2024, 3, 11), "Hari Raya Nyepi"},
+    {QDate(2024, 3, 29), "Wafat Isa Almasih"}, {QDate(2024, 4, 10), "Idul Fitri"},
+    {QDate(2024, 4, 11), "Idul Fitri"},
+};
+
+const char* holidayOn(const QDate& d) {
+    for (const Holiday& h : kHolidays)
+        if (h.date == d) return h.name;
+    return nullptr;
+}
+
+bool isSchoolDay(const QDate& d) {
+    return d >= kFirstDay && d <= kLastDay && d.dayOfWeek() <= 5 && !holidayOn(d);
+}
+
+// A fixed mix of two numbers (splitmix64): the same "chance" on every run.
+quint64 mix(quint64 a, quint64 b) {
+    quint64 z = a * 0x9E3779B97F4A7C15ULL + b + 0x632BE59BD9B4E019ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+// Whether student i came on day d, and when the card was scanned.
+bool present(int i, const QDate& d) { return mix(i, d.toJulianDay()) % 50 != 0; }
+QTime scanTime(int i, const QDate& d) {
+    return QTime(6, 15).addSecs(static_cast<int>((mix(i, d.toJulianDay()) >> 8) % 3600));
+}
+
+struct Student {
+    QByteArray code, name, kelas, jurusan, noAbsen;
+};
+
+std::vector<Student> students() {
+    static const char* first[] = {"Ahmad", "Siti",  "Budi",  "Dewi",   "Rizky", "Putri", "Agus",
+                                  "Nur",   "Eko",   "Fitri", "Hendra", "Indah", "Joko",  "Kartika",
+                                  "Lukman", "Maya", "Nanda", "Oki",    "Rina",  "Yusuf"};
+    static const char* last[] = {"Santoso",  "Wijaya",  "Saputra", "Lestari", "Hidayat", "Pratama", "Kurniawan",
+                                 "Rahmawati", "Setiawan", "Susanti", "Nugroho", "Wulandari", "Siregar", "Nasution",
+                                 "Harahap",  "Simanjuntak", "Putra", "Sari",  "Gunawan", "Halim",   "Tanjung",
+                                 "Purba",    "Sembiring", "Utami", "Maharani"};
+    static const char* grade[] = {"X", "XI", "XII"};
+    std::vector<Student> s(kStudents);
+    for (int i = 0; i < kStudents; ++i) {
+        const int k = i % 12;
+        s[i].code = studentCode(i).toUtf8();
+        s[i].name = QByteArray(first[i % 20]) + ' ' + last[(i / 20) % 25];
+        s[i].kelas = QByteArray(grade[k / 4]) + '-' + QByteArray::number(k % 4 + 1);
+        s[i].jurusan = k % 2 ? "IPA" : "IPS";
+        s[i].noAbsen = QByteArray::number(i / 12 % 36 + 1);
+    }
+    return s;
+}
+
+// One prepared statement run once per row, with text values (a null
+// QByteArray is Null).
+class Insert {
+public:
+    Insert(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st_, nullptr); }
+    ~Insert() { sqlite3_finalize(st_); }
+    bool run(std::initializer_list<QByteArray> values) { return run(values.begin(), static_cast<int>(values.size())); }
+    bool run(const QByteArray* values, int n) {
+        if (!st_) return false;
+        for (int c = 0; c < n; ++c) {
+            if (values[c].isNull())
+                sqlite3_bind_null(st_, c + 1);
+            else
+                sqlite3_bind_text(st_, c + 1, values[c].constData(), static_cast<int>(values[c].size()), SQLITE_STATIC);
+        }
+        const int rc = sqlite3_step(st_);
+        sqlite3_reset(st_);
+        return rc == SQLITE_DONE;
+    }
+
+private:
+    sqlite3_stmt* st_ = nullptr;
+};
+
+QByteArray text(const QString& s) { return s.toUtf8(); }
+
+bool fill(const Database& database) {
+    sqlite3* db = database.handle();
+    const std::vector<Student> all = students();
+    bool ok = true;
+
+    Insert siswa(db, "INSERT INTO Siswa (Kode, Nama, Kelas, Jurusan, Jenjang, TA, NoAbsen) VALUES (?,?,?,?,?,?,?)");
+    for (const Student& s : all) ok &= siswa.run({s.code, s.name, s.kelas, s.jurusan, "SMA", kSchoolYear, s.noAbsen});
+
+    Insert libur(db, "INSERT INTO Libur (Kode, Nama, Tgl, Bln, Thn, Keterangan, TA) VALUES (?,?,?,?,?,?,?)");
+    for (const Holiday& h : kHolidays) {
+        const QByteArray tgl = text(h.date.toString("dd")), bln = text(h.date.toString("MM")),
+                         thn = text(h.date.toString("yyyy"));
+        ok &= libur.run({thn + bln + tgl, h.name, tgl, bln, thn, "", kSchoolYear});
+    }
+
+    // The daily rows in key order (date, then code): the file grows at its end.
+    Insert daily(db,
+                 "INSERT INTO Presensi (Faktur, Tanggal, Waktu, Tgl, Bln, Thn, SiswaKode, SiswaNama, SiswaKelas, "
+                 "SiswaJurusan, SiswaTA) VALUES (?,?,?,?,?,?,?,?,?,?,?)");
+    for (QDate d = kFirstDay; d <= kLastDay; d = d.addDays(1)) {
+        if (!isSchoolDay(d)) continue;
+        const QByteArray tanggal = text(sqlDateTime(QDateTime(d, QTime(0, 0)))), tgl = text(d.toString("dd")),
+                         bln = text(d.toString("MM")), thn = text(d.toString("yyyy"));
+        // The keys and times as the program writes them, put together without
+        // a date object per row (checked against the program's own below).
+        const QByteArray keyPrefix = text(d.toString("yyyyMMdd")) + '-', dayPrefix = text(d.toString("yyyy-MM-dd "));
+        for (int i = 0; i < kStudents; ++i) {
+            if (!present(i, d)) continue;
+            const QTime t = scanTime(i, d);
+            char hms[16];
+            std::snprintf(hms, sizeof hms, "%02d:%02d:%02d", t.hour(), t.minute(), t.second());
+            const Student& s = all[i];
+            const QByteArray faktur = keyPrefix + s.code, waktu = dayPrefix + hms;
+            if (i == 1) {
+                ok &= faktur == text(DailyRecordKey(QDateTime(d, t), studentCode(i)));
+                ok &= waktu == text(sqlDateTime(QDateTime(d, t)));
+            }
+            ok &= daily.run({faktur, tanggal, waktu, tgl, bln, thn, s.code, s.name, s.kelas, s.jurusan, kSchoolYear});
+        }
+    }
+
+    // A sheet per student and month: the scans' marks and the holiday names.
+    QByteArray sql = "INSERT INTO PresensiBulan (Faktur, Bln, Thn, SiswaKode, SiswaNama, SiswaKelas, SiswaJurusan, "
+                     "SiswaTA, SiswaNoAbsen";
+    for (const QString& c : PresensiBulanDayColumns()) sql += ", " + c.toLatin1();
+    sql += ") VALUES (?" + QByteArray(", ?").repeated(8 + 31) + ")";
+    Insert monthly(db, sql.constData());
+    for (QDate m(kFirstDay.year(), kFirstDay.month(), 1); m <= kLastDay; m = m.addMonths(1)) {
+        const QByteArray bln = text(m.toString("MM")), thn = text(m.toString("yyyy"));
+        for (int i = 0; i < kStudents; ++i) {
+            const Student& s = all[i];
+            std::array<QByteArray, 9 + 31> row;
+            row[0] = text(MonthlyRecordKey(QDateTime(m, QTime(0, 0)), studentCode(i)));
+            row[1] = bln;
+            row[2] = thn;
+            row[3] = s.code;
+            row[4] = s.name;
+            row[5] = s.kelas;
+            row[6] = s.jurusan;
+            row[7] = kSchoolYear;
+            row[8] = s.noAbsen;
+            for (QDate d = m; d.month() == m.month(); d = d.addDays(1)) {
+                QByteArray& cell = row[8 + d.day()];
+                if (const char* h = holidayOn(d))
+                    cell = h;
+                else if (isSchoolDay(d) && present(i, d)) {
+                    const QTime t = scanTime(i, d);
+                    char mark[16];
+                    std::snprintf(mark, sizeof mark, "H %02d:%02d", t.hour(), t.minute());
+                    cell = mark;
+                    if (i == 1) ok &= cell == text(PresenceMark(QDateTime(d, t)));
+                }
+            }
+            ok &= monthly.run(row.data(), static_cast<int>(row.size()));
+        }
+    }
+
+    Insert setting(db, "INSERT INTO Pengaturan (Kode, Jenis, Nilai01, Nilai02, Nilai03) VALUES (?,?,?,?,?)");
+    ok &= setting.run({"Header", "Header", "SMA NEGERI 1 TANDARA", "Jl. Pendidikan No. 1", "Telp. (021) 555 0101"});
+    ok &= setting.run({"SiswaKode", QByteArray(), QByteArray::number(kStudents), QByteArray(), QByteArray()});
+
+    QByteArray userSql = "INSERT INTO MasterUser (Kode, Nama, Password";
+    for (const QString& c : MasterUserRightColumns()) userSql += ", " + c.toLatin1();
+    userSql += ") VALUES (?, ?, ?" + QByteArray(", 1").repeated(MasterUserRightColumns().size()) + ")";
+    Insert user(db, userSql.constData());
+    ok &= user.run({"admin", "admin", text(EncodePassword(QStringLiteral("admin")))});
+    return ok;
+}
+
+bool generate(const QString& path) {
+    const QString part = path + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!Database::create(part, QByteArray())) return false;
+    DatabasePath = part;
+    // The tables as "Repair Table" lays them; the indexes come after the rows.
+    RepairMasterUserTable();
+    RepairSiswaTable();
+    RepairLiburTable();
+    RepairPresensiTable();
+    RepairPresensiBulanTable();
+    CompletePengaturanTable();
+    if (!OpenConnection()) return false;
+    const Database& db = *MainConnection;
+    db.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    db.exec(QStringLiteral("PRAGMA cache_size=-262144"));
+    db.exec(QStringLiteral("BEGIN"));
+    const bool filled = fill(db);
+    const bool committed = db.exec(QStringLiteral("COMMIT")).ok();
+    RepairAllTables();
+    MainConnection.reset();
+    return filled && committed && QFile::rename(part, path);
+}
+
+QString here() { return QCoreApplication::applicationDirPath(); }
+
+}  // namespace
+
+QString studentCode(int i) { return QStringLiteral("S%1").arg(i, 4, 10, QLatin1Char('0')); }
+
+QString file() {
+    const QString path = here() + QStringLiteral("/school-v%1.accdb").arg(kVersion);
+    if (QFile::exists(path)) return path;
+    std::fprintf(stderr, "Generating the school (once): %s\n", qPrintable(path));
+    const auto t0 = std::chrono::steady_clock::now();
+    const QString oldFolder = ProgramFolder::path(), oldPath = DatabasePath;
+    ProgramFolder::set(here());  // no database.key there: an unencrypted file
+    const bool ok = generate(path);
+    MainConnection.reset();
+    DatabasePath = oldPath;
+    ProgramFolder::set(oldFolder);
+    if (!ok) {
+        QFile::remove(path + QStringLiteral(".part"));
+        std::fprintf(stderr, "The school could not be generated.\n");
+        return {};
+    }
+    std::fprintf(stderr, "Generated in %.1f s.\n",
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    return path;
+}
+
+WorkingCopy::WorkingCopy(const QString& name) {
+    const QString school = file();
+    folder_ = here() + QStringLiteral("/work-") + name;
+    QDir(folder_).removeRecursively();
+    if (school.isEmpty() || !QDir().mkpath(folder_)) return;
+    path_ = folder_ + QStringLiteral("/tandara.accdb");
+    if (!QFile::copy(school, path_)) return;
+    ProgramFolder::set(folder_);
+    DatabasePath = path_;
+    WriteDatabaseIni();
+    ok_ = OpenConnection() &&
+          MainConnection->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS BenchBareCommit (n INTEGER)")).ok();
+}
+
+WorkingCopy::~WorkingCopy() {
+    MainConnection.reset();
+    DatabasePath.clear();
+    ProgramFolder::set(QString());
+    QDir(folder_).removeRecursively();
+}
+
+double bareCommitMs() {
+    if (!MainConnection) return 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    MainConnection->exec(QStringLiteral("INSERT INTO BenchBareCommit (n) VALUES (?)"), {1});
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double medianBareCommitMs(int n) {
+    std::vector<double> t;
+    for (int i = 0; i < std::max(1, n); ++i) t.push_back(bareCommitMs());
+    std::nth_element(t.begin(), t.begin() + t.size() / 2, t.end());
+    return t[t.size() / 2];
+}
+
+}  // namespace BenchSchool

@@ -1,0 +1,53 @@
+#pragma once
+// The generated school every benchmark measures on: 5,000 students and the
+// school year 2023/2024 from 17 July 2023 to 30 April 2024 (ten months) of
+// attendance: every student scanned on every school day but about one in fifty
+// (about 960,000 Presensi rows), a monthly sheet per student and month with
+// its day cells marked (50,000 PresensiBulan rows), the year's holidays in
+// Libur and in the sheets' day cells, the report header and one user "admin"
+// with every right. The same school on every run: nothing depends on the clock
+// or on chance.
+//
+// The file is generated once (in seconds) and kept beside the benchmark
+// executable under a name that carries the generator's version, so later runs
+// reuse it; a change of the generator raises the version. Benchmarks never
+// write to the kept file: they work on a copy.
+#include <QString>
+
+namespace BenchSchool {
+
+constexpr int kStudents = 5000;
+constexpr int kMonths = 10;  // July 2023 .. April 2024
+
+// The i-th student's code (0-based): "S0000" .. "S4999".
+QString studentCode(int i);
+
+// The kept school file, generated when missing. Empty when it cannot be made.
+QString file();
+
+// A copy of the school in a program folder of its own beside the benchmark
+// executable (database.ini naming it, no database.key), made the program's
+// folder, DatabasePath and MainConnection while it lives. The folder is
+// removed at the end. Give each benchmark its own name.
+class WorkingCopy {
+public:
+    explicit WorkingCopy(const QString& name);
+    ~WorkingCopy();
+    WorkingCopy(const WorkingCopy&) = delete;
+    WorkingCopy& operator=(const WorkingCopy&) = delete;
+    bool ok() const { return ok_; }
+    QString folder() const { return folder_; }
+    QString path() const { return path_; }
+
+private:
+    QString folder_, path_;
+    bool ok_ = false;
+};
+
+// One committed single-row insert on MainConnection (into a table of its
+// own), in milliseconds: the bare cost of a write on the open file, to set a
+// road's time beside. The median of `n` of them.
+double bareCommitMs();
+double medianBareCommitMs(int n = 31);
+
+}  // namespace BenchSchool
