@@ -7,6 +7,7 @@
 #include "platform/ProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -32,7 +33,13 @@ int main(int argc, char** argv) {
     DatabasePath = path;
     RepairAllTables();
     CompletePengaturanTable();
-    if (!OpenConnection(&err) || !MainConnection->tableExists(QStringLiteral("Siswa"))) {
+    bool complete = OpenConnection(&err);
+    for (const char* table : {"MasterUser", "Siswa", "Libur", "Presensi", "PresensiBulan", "Pengaturan"})
+        complete = complete && MainConnection->tableExists(QString::fromLatin1(table));
+    if (!complete) {
+        // A half-made school is no school: the file this run created goes.
+        MainConnection.reset();
+        QFile::remove(path);
         std::fprintf(stderr, "cannot lay the tables in %s: %s\n", argv[1], qPrintable(err));
         return 1;
     }
