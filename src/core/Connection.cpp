@@ -8,14 +8,22 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
+// What the open connection was made with. The keys are kept only as a
+// digest, enough to notice that database.key changed.
 struct OpenState {
     QString path;
-    QByteArray mdb, accdb;
+    QByteArray keysDigest;
 };
+QByteArray digest(const DatabaseKeys& k) {
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(QByteArray::number(k.mdb.size()) + ':' + k.mdb + QByteArray::number(k.accdb.size()) + ':' + k.accdb);
+    return h.result();
+}
 OpenState& lastOpen() {
     static OpenState s;
     return s;
@@ -47,8 +55,7 @@ QByteArray KeyForPath(const QString& path, const DatabaseKeys& keys) {
 bool OpenConnection(QString* error) {
     const DatabaseKeys keys = ReadDatabaseKeys();
     OpenState& last = lastOpen();
-    if (MainConnection && last.path == DatabasePath && last.mdb == keys.mdb && last.accdb == keys.accdb &&
-        MainConnection->healthy())
+    if (MainConnection && last.path == DatabasePath && last.keysDigest == digest(keys) && MainConnection->healthy())
         return true;
 
     MainConnection.reset();
@@ -65,7 +72,7 @@ bool OpenConnection(QString* error) {
         return false;
     }
     MainConnection = db;
-    last = OpenState{DatabasePath, keys.mdb, keys.accdb};
+    last = OpenState{DatabasePath, digest(keys)};
     return true;
 }
 
