@@ -26,14 +26,17 @@ namespace {
 //              both say "ready" on standard output and hold on until their
 //              standard input closes;
 //   nobody     opens the file as an unprivileged user: exit 0 when it opened,
-//              1 when it was refused, 77 when the user could not be changed.
+//              1 when it was refused as read-only, 77 when the user could not
+//              be changed, 78 when the file could not be reached at all.
 int secondStation(const char* mode) {
     const char* path = std::getenv("TANDARA_TEST_DB");
     const char* key = std::getenv("TANDARA_TEST_KEY");
     if (!path) return 2;
     if (std::string(mode) == "nobody") {
         if (setgid(65534) != 0 || setuid(65534) != 0) return 77;
-        return Database::open(QString::fromUtf8(path), QByteArray(key ? key : "")) ? 0 : 1;
+        int rc = 0;
+        if (Database::open(QString::fromUtf8(path), QByteArray(key ? key : ""), nullptr, &rc)) return 0;
+        return rc == SQLITE_READONLY ? 1 : 78;
     }
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return 3;
@@ -192,7 +195,7 @@ TEST_F(DatabaseFile, AFileThisProcessMayNotWriteIsRefused) {
         QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther);
         Station nobody("nobody", path, "k");
         const int code = nobody.finish();
-        if (code == 77) GTEST_SKIP() << "cannot run a process as an unprivileged user here";
+        if (code == 77 || code == 78) GTEST_SKIP() << "an unprivileged process cannot reach the file here";
         EXPECT_EQ(code, 1);
     }
     EXPECT_EQ(snapshot(folder()), before);
