@@ -130,7 +130,7 @@ void RecordInputForm::build() {
     connect(cmdClose_, &CandyButton::clicked, this, &QDialog::close);
 }
 
-const InputField* RecordInputForm::spec(const QString& name) const {
+const InputField* RecordInputForm::fieldDescription(const QString& name) const {
     for (const InputField& f : d_.fields)
         if (f.name == name) return &f;
     return nullptr;
@@ -191,7 +191,7 @@ void RecordInputForm::fillFrom(const RecordSet& row) {
 }
 
 void RecordInputForm::Tampilkan(const QString& name) {
-    const InputField* f = spec(name);
+    const InputField* f = fieldDescription(name);
     auto* combo = qobject_cast<QComboBox*>(field(name));
     if (!f || !f->values || !combo) return;
     FormKit::RefillCombo(combo, CategoryValues(*f->values), combo->currentText());

@@ -145,7 +145,7 @@ private:
     void stepCode(bool up);
     QStringList columns() const;
     QVariantList values() const;
-    const InputField* spec(const QString& name) const;
+    const InputField* fieldDescription(const QString& name) const;
 
     RecordInputDescription d_;
     QPointer<RecordListForm> list_;
