@@ -43,12 +43,12 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setRows(RecordSet rows) {
+    void setRows(TextTable rows) {
         beginResetModel();
         rows_ = std::move(rows);
         endResetModel();
     }
-    void clear() { setRows(RecordSet{}); }
+    void clear() { setRows(TextTable{}); }
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_.count(); }
     int columnCount(const QModelIndex& parent = {}) const override {
@@ -67,7 +67,7 @@ public:
     }
 
 private:
-    RecordSet rows_;
+    TextTable rows_;
 };
 
 namespace {

@@ -98,10 +98,10 @@ Scan ScanCode(const Database* db, const QString& code, const QDateTime& moment) 
 
 QString TodayListStatement() { return kTodayList; }
 
-RecordSet TodayList(const Database* db, const QDate& day) {
+TextTable TodayList(const Database* db, const QDate& day) {
     if (!db) return {};
     SqlText = kTodayList;
-    return db->query(SqlText, {day});
+    return db->queryTexts(SqlText, {day});
 }
 
 QString ScanTimeText(const QDateTime& moment) {

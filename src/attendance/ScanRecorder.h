@@ -65,7 +65,7 @@ Scan ScanCode(const Database* db, const QString& code, const QDateTime& moment);
 // scanned rows and rows added by hand alike. Columns in this order: Faktur,
 // Tanggal, Waktu, Tgl, Bln, Thn, SiswaKode, SiswaNama, SiswaKelas,
 // SiswaJurusan, SiswaTA. A failed query gives no rows (ok is false).
-RecordSet TodayList(const Database* db, const QDate& day);
+TextTable TodayList(const Database* db, const QDate& day);
 // The statement TodayList runs (its one parameter is the day).
 QString TodayListStatement();
 

@@ -156,6 +156,9 @@ std::shared_ptr<Database> Database::openWith(const QString& path, const QByteArr
     // A rollback journal works on a network share, where WAL does not.
     d->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     d->exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    // A page cache that holds a school's working set (today's rows, the
+    // indexes' upper levels) instead of the engine's 2 MB default.
+    d->exec(QStringLiteral("PRAGMA cache_size=-32768"));
     if (creating) {
         // Write the header now, so that the new file is a database (with its
         // key) even before the first table.
@@ -181,35 +184,70 @@ std::shared_ptr<Database> Database::create(const QString& path, const QByteArray
     return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error, nullptr);
 }
 
-RecordSet Database::query(const QString& sql, const QVariantList& params) const {
-    RecordSet rs;
+// Prepares, binds and steps a query to its end, handing each row to `onRow`;
+// the statement is finalised before returning. Fills the outcome fields of `out`.
+template <typename Result, typename OnRow>
+static void runQuery(sqlite3* db, const QString& sql, const QVariantList& params, Result& out, OnRow onRow) {
     sqlite3_stmt* st = nullptr;
     const QByteArray s = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(db_, s.constData(), s.size(), &st, nullptr);
+    int rc = sqlite3_prepare_v2(db, s.constData(), s.size(), &st, nullptr);
     if (rc != SQLITE_OK) {
-        rs.rc = rc;
-        rs.error = QString::fromUtf8(sqlite3_errmsg(db_));
+        out.rc = rc;
+        out.error = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_finalize(st);
-        return rs;
+        return;
     }
     bindAll(st, params);
     const int n = sqlite3_column_count(st);
-    for (int c = 0; c < n; ++c) rs.columns << QString::fromUtf8(sqlite3_column_name(st, c));
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    for (int c = 0; c < n; ++c) out.columns << QString::fromUtf8(sqlite3_column_name(st, c));
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) onRow(st, n);
+    if (rc != SQLITE_DONE) {
+        out.rc = rc;
+        out.error = QString::fromUtf8(sqlite3_errmsg(db));
+    } else {
+        out.ok = true;
+    }
+    sqlite3_finalize(st);
+}
+
+RecordSet Database::query(const QString& sql, const QVariantList& params) const {
+    RecordSet rs;
+    runQuery(db_, sql, params, rs, [&rs](sqlite3_stmt* st, int n) {
         QVariantList row;
         row.reserve(n);
         for (int c = 0; c < n; ++c) row << columnValue(st, c);
         rs.rows.push_back(std::move(row));
-    }
-    if (rc != SQLITE_DONE) {
-        rs.rc = rc;
-        rs.error = QString::fromUtf8(sqlite3_errmsg(db_));
-        rs.rows.clear();
-    } else {
-        rs.ok = true;
-    }
-    sqlite3_finalize(st);
+    });
+    if (!rs.ok) rs.rows.clear();
     return rs;
+}
+
+TextTable Database::queryTexts(const QString& sql, const QVariantList& params) const {
+    TextTable t;
+    runQuery(db_, sql, params, t, [&t](sqlite3_stmt* st, int n) {
+        for (int c = 0; c < n; ++c) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            const int len = sqlite3_column_bytes(st, c);
+            bool ascii = true;
+            for (int i = 0; i < len && ascii; ++i) ascii = static_cast<unsigned char>(text[i]) < 0x80;
+            if (ascii) t.data_.append(QLatin1String(text, len));
+            else t.data_.append(QString::fromUtf8(text, len));
+            t.ends_.push_back(t.data_.size());
+        }
+    });
+    if (!t.ok) {
+        t.data_.clear();
+        t.ends_.clear();
+    }
+    return t;
+}
+
+QString TextTable::text(int row, int column) const {
+    const qsizetype n = columns.size();
+    if (row < 0 || column < 0 || column >= n || row >= count()) return {};
+    const size_t i = static_cast<size_t>(row * n + column);
+    const qsizetype begin = i == 0 ? 0 : ends_[i - 1];
+    return data_.mid(begin, ends_[i] - begin);
 }
 
 ExecResult Database::exec(const QString& sql, const QVariantList& params) const {

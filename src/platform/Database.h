@@ -32,6 +32,25 @@ public:
     QString text(int row, int column) const;
 };
 
+// A query's rows as texts in one buffer, for long lists whose cells are only
+// shown: one allocation for all cells instead of one per cell. Null and the
+// empty text both give the empty text; numbers their decimal text.
+class TextTable {
+public:
+    bool ok = false;
+    int rc = 0;
+    QString error;
+    QStringList columns;
+
+    int count() const { return columns.isEmpty() ? 0 : static_cast<int>(ends_.size() / columns.size()); }
+    QString text(int row, int column) const;
+
+private:
+    friend class Database;
+    QString data_;
+    std::vector<qsizetype> ends_;  // where each cell ends in data_, row by row
+};
+
 // The outcome of a statement that returns no rows.
 struct ExecResult {
     int rc = 0;
@@ -61,6 +80,7 @@ public:
     static std::shared_ptr<Database> create(const QString& path, const QByteArray& key, QString* error = nullptr);
 
     RecordSet query(const QString& sql, const QVariantList& params = {}) const;
+    TextTable queryTexts(const QString& sql, const QVariantList& params = {}) const;
     ExecResult exec(const QString& sql, const QVariantList& params = {}) const;
     // Runs several statements without parameters (schema scripts).
     ExecResult execScript(const QString& sql) const;

@@ -247,6 +247,19 @@ TEST_F(DatabaseFile, ValuesAreBoundAndComeBackExactly) {
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Siswa")), QString::number(values.size()));
     // LIKE keeps % and _ as wildcards of the typed pattern, as the searches expect.
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Siswa WHERE Nama LIKE '%' || ? || '%'"), {"a_b"}), "1");
+
+    // The same rows as texts in one buffer: every cell in its place, Null as empty.
+    const TextTable t = db().queryTexts(QStringLiteral("SELECT Kode, Kelas, 7, Nama FROM Siswa ORDER BY rowid"));
+    ASSERT_TRUE(t.ok);
+    ASSERT_EQ(t.count(), values.size());
+    for (int i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(t.text(i, 0), values[i]);
+        EXPECT_EQ(t.text(i, 1), QString());
+        EXPECT_EQ(t.text(i, 2), QStringLiteral("7"));
+        EXPECT_EQ(t.text(i, 3), values[i]);
+    }
+    EXPECT_EQ(t.text(values.size(), 0), QString());
+    EXPECT_FALSE(db().queryTexts(QStringLiteral("SELECT nothing FROM nowhere")).ok);
 }
 
 TEST_F(DatabaseFile, RefusedWritesAreReportedToTheCaller) {
