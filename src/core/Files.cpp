@@ -1,6 +1,7 @@
 #include "core/Files.h"
 
 #include "core/Globals.h"
+#include "core/Startup.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Shell.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QLocale>
 
-#include <cstdlib>
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -21,9 +21,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 void defaultRestart() {
     Shell::start(QCoreApplication::applicationFilePath(), {}, QDir::currentPath());
 }
-[[noreturn]] void defaultExit() { std::_Exit(0); }
 void (*gRestart)() = defaultRestart;
-void (*gExit)() = nullptr;
 }  // namespace
 
 bool ReadTextFile(const QString& path, QString* text) {
@@ -53,13 +51,11 @@ QString ReadIniValue(const QString& name) {
     QString raw;
     if (!TextFile::read(ProgramFolder::file(QStringLiteral("ini/") + name), &raw)) return {};
     QString value;
-    bool any = false;
     // Items end at commas and line ends; the last item read is the value.
     QString item;
     auto flush = [&] {
         value = Vb::Trim(item);
         item.clear();
-        any = true;
     };
     for (int i = 0; i < raw.size(); ++i) {
         const QChar c = raw[i];
@@ -73,7 +69,6 @@ QString ReadIniValue(const QString& name) {
         }
     }
     if (!item.isEmpty()) flush();
-    Q_UNUSED(any);
     return value;
 }
 
@@ -120,20 +115,13 @@ QString BuildHtmlTableRow(const QStringList& values) {
     return r;
 }
 
-void SetRestartHooks(void (*restart)(), void (*exitNow)()) {
-    gRestart = restart ? restart : defaultRestart;
-    gExit = exitNow;
-}
+void SetRestartHook(void (*restart)()) { gRestart = restart ? restart : defaultRestart; }
 
 void ReportConnectionFailedAndRestart() {
     MessageBox::show(QStringLiteral("Lokasi database yang anda pilih tidak bisa diakses, koneksi gagal !         "),
                      MessageBox::Buttons::Ok, MessageBox::Icon::Warning, QStringLiteral("Koneksi Gagal"));
     gRestart();
-    if (gExit) {
-        gExit();
-        return;
-    }
-    defaultExit();
+    EndProgramAtOnce();
 }
 
 int OpenExcelConnection(const QString& path) {

@@ -32,11 +32,11 @@ QString HtmlEscape(const QString& s);
 QString BuildHtmlTableRow(const QStringList& values);
 
 // Shows "Lokasi database yang anda pilih tidak bisa diakses, koneksi gagal !"
-// and starts the program anew, then ends this process at once. The restart
-// and the exit are hooks so that tests can observe them: with an exit hook
-// installed, the hook runs in place of the exit and the call returns.
+// and starts the program anew, then ends this process at once
+// (EndProgramAtOnce). Tests install a restart hook in place of the new
+// process, and an end hook (SetEndProgramHook) in place of the end.
 void ReportConnectionFailedAndRestart();
-void SetRestartHooks(void (*restart)(), void (*exitNow)());
+void SetRestartHook(void (*restart)());  // null: start the program's own file
 
 // The workbook of a running import (ExcelConnection). 0 when it opened,
 // else a non-zero error number; ExcelConnection is then null.

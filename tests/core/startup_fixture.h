@@ -34,8 +34,12 @@ protected:
         Registry::setStorePath(file("config/registry.ini"));
         Registry::setUserLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         ends = 0;
-        SetEndProgramHook([this] { ++ends; });
-        SetRestartHooks(&countRestart, &countExit);
+        // A failed database choice restarts and then ends at once: it counts as both.
+        SetEndProgramHook([this] {
+            ++ends;
+            ++exitCount();
+        });
+        SetRestartHook(&countRestart);
         restartCount() = exitCount() = 0;
     }
     void TearDown() override {
@@ -45,7 +49,7 @@ protected:
         for (const QPointer<QWidget>& w : windows) delete w.data();
         settle();
         SetEndProgramHook(nullptr);
-        SetRestartHooks(nullptr, nullptr);
+        SetRestartHook(nullptr);
         Registry::resetUserLocale();
         Registry::setStorePath(QString());
         QDir::setCurrent(oldCurrent_);
@@ -114,7 +118,6 @@ protected:
         return n;
     }
     static void countRestart() { ++restartCount(); }
-    static void countExit() { ++exitCount(); }
 
 private:
     QString oldCurrent_;

@@ -1,6 +1,7 @@
 #include "support/Fixture.h"
 
 #include "core/Files.h"
+#include "core/Startup.h"
 #include "platform/Shell.h"
 
 #include <QDir>
@@ -124,9 +125,11 @@ int restarts = 0, exits = 0;
 
 TEST_F(Files, AFailedDatabaseChoiceIsReportedAndTheProgramStartsAnew) {
     restarts = exits = 0;
-    SetRestartHooks([] { ++restarts; }, [] { ++exits; });
+    SetRestartHook([] { ++restarts; });
+    SetEndProgramHook([] { ++exits; });
     ReportConnectionFailedAndRestart();
-    SetRestartHooks(nullptr, nullptr);
+    SetRestartHook(nullptr);
+    SetEndProgramHook(nullptr);
     ASSERT_EQ(messages.shown().size(), 1u);
     const MessageBox::Shown& s = messages.shown()[0];
     EXPECT_EQ(s.text, "Lokasi database yang anda pilih tidak bisa diakses, koneksi gagal !         ");
