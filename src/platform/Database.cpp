@@ -272,18 +272,6 @@ ExecResult Database::exec(const QString& sql, const QVariantList& params) const 
     return r;
 }
 
-ExecResult Database::execScript(const QString& sql) const {
-    ExecResult r;
-    char* msg = nullptr;
-    const QByteArray s = sql.toUtf8();
-    r.rc = sqlite3_exec(db_, s.constData(), nullptr, nullptr, &msg);
-    if (msg) {
-        r.error = QString::fromUtf8(msg);
-        sqlite3_free(msg);
-    }
-    return r;
-}
-
 bool Database::tableExists(const QString& table) const {
     RecordSet rs = query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"), {table});
     return rs.ok && !rs.empty();

@@ -82,8 +82,6 @@ public:
     RecordSet query(const QString& sql, const QVariantList& params = {}) const;
     TextTable queryTexts(const QString& sql, const QVariantList& params = {}) const;
     ExecResult exec(const QString& sql, const QVariantList& params = {}) const;
-    // Runs several statements without parameters (schema scripts).
-    ExecResult execScript(const QString& sql) const;
 
     bool tableExists(const QString& table) const;
     QStringList tableColumns(const QString& table) const;  // in the table's order
