@@ -1,12 +1,19 @@
-// The main of every test binary: an offscreen application when no display is set.
+// The main of every test binary: an X server of its own when the tests it runs
+// are RealX ones (support/RealX.h), else offscreen when no display is set.
 #include <gtest/gtest.h>
+
+#include "support/RealX.h"
 
 #include <QApplication>
 #include <QDir>
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+    ::testing::InitGoogleTest(&argc, argv);
+    const RealX::Session realX;
+    if (!RealX::active() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!RealX::active() && !RealX::startError().isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");  // the RealX suites fail and say why
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         const QString dir = QDir::tempPath() + QStringLiteral("/tandara-runtime-") + QString::number(getuid());
         QDir().mkpath(dir);
@@ -14,6 +21,5 @@ int main(int argc, char** argv) {
         qputenv("XDG_RUNTIME_DIR", dir.toLocal8Bit());
     }
     QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

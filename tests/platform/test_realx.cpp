@@ -1,0 +1,67 @@
+// The real X server the window tests run on: a display of this process's own,
+// the X focus on the window shown, real keys into the focused box and a real
+// dropdown pick by mouse.
+#include "support/RealX.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+class RealXServer : public OnRealX<::testing::Test> {
+protected:
+    void SetUp() override {
+        OnRealX::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        window = std::make_unique<QWidget>();
+        window->setObjectName("Window");
+        auto* layout = new QVBoxLayout(window.get());
+        first = new QLineEdit(window.get());
+        second = new QLineEdit(window.get());
+        combo = new QComboBox(window.get());
+        combo->addItems({"Satu", "Dua", "Tiga"});
+        for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(second), static_cast<QWidget*>(combo)})
+            layout->addWidget(w);
+        window->resize(400, 200);
+        window->move(100, 100);
+    }
+    std::unique_ptr<QWidget> window;
+    QLineEdit* first = nullptr;
+    QLineEdit* second = nullptr;
+    QComboBox* combo = nullptr;
+};
+
+TEST_F(RealXServer, ProcessRunsOnAnXvfbOfItsOwn) {
+    EXPECT_EQ(QGuiApplication::platformName(), "xcb");
+    EXPECT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1280, 1024));
+    EXPECT_FALSE(qgetenv("XAUTHORITY").isEmpty());
+}
+
+TEST_F(RealXServer, KeysGoWhereTheFocusIsAndClicksMoveIt) {
+    ASSERT_TRUE(RealX::show(window.get()));
+    EXPECT_EQ(RealX::focusWindow(), window.get());
+    EXPECT_EQ(RealX::geometry(window.get()), QRect(100, 100, 400, 200));
+    first->setFocus();
+    ASSERT_TRUE(RealX::type("Ab1 -x"));
+    QTRY_COMPARE(first->text(), "Ab1 -x");
+    ASSERT_TRUE(RealX::click(second));
+    ASSERT_TRUE(RealX::type("S0001"));
+    ASSERT_TRUE(RealX::key("Return"));
+    QTRY_COMPARE(second->text(), "S0001");
+    EXPECT_EQ(first->text(), "Ab1 -x");
+}
+
+TEST_F(RealXServer, PickFromADropdownByMouse) {
+    ASSERT_TRUE(RealX::show(window.get()));
+    QSignalSpy activated(combo, &QComboBox::activated);
+    ASSERT_TRUE(RealX::pick(combo, "Tiga"));
+    QTRY_COMPARE(combo->currentText(), "Tiga");
+    ASSERT_EQ(activated.size(), 1);
+    EXPECT_EQ(activated[0][0].toInt(), 2);
+    EXPECT_FALSE(RealX::pick(combo, "Empat"));  // says what it offers instead
+    ASSERT_TRUE(RealX::key("Escape"));
+    EXPECT_EQ(combo->currentText(), "Tiga");
+}

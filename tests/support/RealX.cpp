@@ -1,0 +1,314 @@
+#include "support/RealX.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace RealX {
+namespace {
+
+constexpr int kStartMs = 30000;  // a loaded machine may take a while to start a server
+constexpr int kArriveMs = 5000;  // an X event on its way to this program
+const char kScreen[] = "1280x1024x24";
+
+// The Xvfb of this process: its files live in a temporary folder of their own.
+struct Server {
+    std::unique_ptr<QTemporaryDir> dir;
+    pid_t pid = -1;
+    QString error;
+    bool running = false;
+
+    QString file(const char* name) const { return dir->path() + QLatin1Char('/') + QLatin1String(name); }
+    void start();
+    void stop();
+};
+
+Server& server() {
+    static Server s;
+    return s;
+}
+
+// The tests this process was asked to run are RealX ones (ctest passes one
+// test by name; a listing, as gtest_discover_tests makes at build time, is not).
+bool wanted() {
+    if (GTEST_FLAG_GET(list_tests)) return false;
+    const std::string filter = GTEST_FLAG_GET(filter);
+    return filter.substr(0, filter.find('-')).find("RealX") != std::string::npos;
+}
+
+// An Xauthority file with one MIT-MAGIC-COOKIE-1 entry for any display
+// number, so that only this process (and the tools it starts) reach the server.
+bool writeCookie(const QString& path) {
+    QByteArray entry;
+    const auto field = [&entry](const QByteArray& bytes) {
+        entry.append(char(bytes.size() >> 8)).append(char(bytes.size() & 0xff)).append(bytes);
+    };
+    entry.append(char(0xff)).append(char(0xff));  // FamilyWild
+    field(QByteArray());                          // any address
+    field(QByteArray());                          // any display number
+    field(QByteArrayLiteral("MIT-MAGIC-COOKIE-1"));
+    QByteArray cookie(16, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(cookie.data()), 4);
+    field(cookie);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
+           f.write(entry) == entry.size();
+}
+
+void Server::start() {
+    dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tandara-xvfb-XXXXXX"));
+    const QString cookie = file("Xauthority");
+    if (!dir->isValid() || !writeCookie(cookie)) {
+        error = QStringLiteral("no temporary folder for the X server's cookie");
+        return;
+    }
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0) {
+        error = QStringLiteral("no pipe for the X server's display number");
+        return;
+    }
+    const QByteArray log = QFile::encodeName(file("Xvfb.log"));
+    const QByteArray auth = QFile::encodeName(cookie);
+    const QByteArray fd = QByteArray::number(ready[1]);
+    const pid_t parent = getpid();
+    pid = fork();
+    if (pid == 0) {
+        // The server goes with this process, however it ends.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(1);
+        const int out = open(log.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int in = open("/dev/null", O_RDONLY);
+        if (out < 0 || in < 0) _exit(1);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(out, 2);
+        fcntl(ready[1], F_SETFD, 0);
+        const char* argv[] = {"Xvfb",   "-displayfd", fd.constData(),   "-screen", "0",       kScreen,
+                              "-nolisten", "tcp",     "-auth", auth.constData(), "-noreset", nullptr};
+        execvp(argv[0], const_cast<char* const*>(argv));
+        _exit(127);
+    }
+    close(ready[1]);
+    if (pid < 0) {
+        close(ready[0]);
+        error = QStringLiteral("the X server could not be started: fork failed");
+        return;
+    }
+    // Xvfb picks a free display number itself and writes it when it accepts
+    // connections; two test processes never share a server.
+    QByteArray number;
+    for (int waited = 0; !number.endsWith('\n') && waited < kStartMs; waited += 100) {
+        pollfd p{ready[0], POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        char buf[16];
+        const ssize_t n = read(ready[0], buf, sizeof buf);
+        if (n <= 0) break;
+        number.append(buf, n);
+    }
+    close(ready[0]);
+    if (!number.endsWith('\n')) {
+        QFile f(QFile::decodeName(log));
+        f.open(QIODevice::ReadOnly);
+        error = QStringLiteral("Xvfb did not start (scripts/install-deps installs it): %1")
+                    .arg(QString::fromLocal8Bit(f.readAll().right(2000)).trimmed());
+        stop();
+        return;
+    }
+    qputenv("DISPLAY", ":" + number.trimmed());
+    qputenv("XAUTHORITY", auth);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qunsetenv("WAYLAND_DISPLAY");
+    running = true;
+}
+
+void Server::stop() {
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        int status = 0;
+        for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; waited += 10) {
+            if (waited >= 5000) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                break;
+            }
+            usleep(10000);
+        }
+    }
+    pid = -1;
+    running = false;
+    dir.reset();
+}
+
+// Counts the input events the X server delivered to this program's windows,
+// so that a helper knows when its click or keys have arrived.
+class Arrivals : public QObject {
+public:
+    int releases = 0;
+    int keys = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (!o->isWindowType() || !e->spontaneous()) return false;
+        if (e->type() == QEvent::MouseButtonRelease) ++releases;
+        if (e->type() == QEvent::KeyRelease) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k != Qt::Key_Shift && k != Qt::Key_Control && k != Qt::Key_Alt && k != Qt::Key_Meta) ++keys;
+        }
+        return false;
+    }
+};
+
+Arrivals& arrivals() {
+    static Arrivals* a = [] {
+        auto* filter = new Arrivals;
+        filter->setParent(qApp);
+        qApp->installEventFilter(filter);
+        return filter;
+    }();
+    return *a;
+}
+
+::testing::AssertionResult xdotool(const QStringList& args, QByteArray* out = nullptr) {
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    if (!p.waitForStarted(5000))
+        return ::testing::AssertionFailure() << "xdotool could not be started (scripts/install-deps installs it)";
+    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return ::testing::AssertionFailure() << "xdotool " << args.join(' ').toStdString() << " failed: "
+                                             << p.readAllStandardError().toStdString();
+    if (out) *out = p.readAllStandardOutput();
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+bool active() { return server().running; }
+QString startError() { return server().error; }
+
+Session::Session() {
+    if (wanted()) server().start();
+}
+
+Session::~Session() { server().stop(); }
+
+::testing::AssertionResult show(QWidget* w) {
+    QWidget* win = w->window();
+    win->show();
+    win->raise();
+    win->activateWindow();
+    if (!QTest::qWaitForWindowExposed(win))
+        return ::testing::AssertionFailure() << win->objectName().toStdString() << " was never shown by the X server";
+    if (!QTest::qWaitFor([win] { return focusWindow() == win; }, kArriveMs))
+        return ::testing::AssertionFailure() << win->objectName().toStdString() << " never got the X focus";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult click(QWidget* w, QPoint at) {
+    if (at == QPoint(-1, -1)) at = w->rect().center();
+    const QPoint g = w->mapToGlobal(at);
+    const int before = arrivals().releases;
+    const auto sent = xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(g.x()),
+                               QString::number(g.y()), QStringLiteral("click"), QStringLiteral("1")});
+    if (!sent) return sent;
+    if (!QTest::qWaitFor([before] { return arrivals().releases > before; }, kArriveMs))
+        return ::testing::AssertionFailure() << "a click at " << g.x() << "," << g.y() << " on "
+                                             << w->objectName().toStdString() << " reached no window of this program";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult pick(QComboBox* combo, const QString& text) {
+    QStyleOptionComboBox opt;
+    opt.initFrom(combo);
+    opt.editable = combo->isEditable();
+    opt.subControls = QStyle::SC_All;
+    const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, combo);
+    if (auto opened = click(combo, arrow.center()); !opened) return opened;
+    QAbstractItemView* view = combo->view();
+    if (!QTest::qWaitFor([view] { return view->isVisible(); }, kArriveMs) ||
+        !QTest::qWaitForWindowExposed(view->window()))
+        return ::testing::AssertionFailure() << "the dropdown of " << combo->objectName().toStdString()
+                                             << " did not open";
+    const int row = combo->findText(text, Qt::MatchExactly);
+    if (row < 0) {
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+        return ::testing::AssertionFailure() << "the dropdown of " << combo->objectName().toStdString()
+                                             << " offers no \"" << text.toStdString() << "\" but \""
+                                             << items.join("\", \"").toStdString() << "\"";
+    }
+    // A person looks before picking; a release at once after the press that
+    // opened the dropdown is taken as part of that press.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    const QModelIndex index = view->model()->index(row, combo->modelColumn(), view->rootIndex());
+    view->scrollTo(index);
+    if (auto picked = click(view->viewport(), view->visualRect(index).center()); !picked) return picked;
+    if (!QTest::qWaitFor([view] { return !view->isVisible(); }, kArriveMs))
+        return ::testing::AssertionFailure() << "the dropdown of " << combo->objectName().toStdString()
+                                             << " stayed open after the pick";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult type(const QString& text) {
+    const int before = arrivals().keys;
+    const auto sent = xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                               QStringLiteral("--"), text});
+    if (!sent) return sent;
+    const int want = before + static_cast<int>(text.size());
+    if (!QTest::qWaitFor([want] { return arrivals().keys >= want; }, kArriveMs))
+        return ::testing::AssertionFailure() << "the keys \"" << text.toStdString()
+                                             << "\" reached no window of this program";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult key(const QString& name) {
+    const int before = arrivals().keys;
+    const auto sent = xdotool({QStringLiteral("key"), name});
+    if (!sent) return sent;
+    if (!QTest::qWaitFor([before] { return arrivals().keys > before; }, kArriveMs))
+        return ::testing::AssertionFailure() << "the key " << name.toStdString() << " reached no window of this program";
+    return ::testing::AssertionSuccess();
+}
+
+QRect geometry(QWidget* w) {
+    QByteArray out;
+    if (!w->window()->internalWinId() ||
+        !xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
+                  QString::number(w->window()->internalWinId())},
+                 &out))
+        return {};
+    QHash<QByteArray, int> v;
+    for (const QByteArray& line : out.split('\n')) {
+        const qsizetype eq = line.indexOf('=');
+        if (eq > 0) v.insert(line.left(eq), line.mid(eq + 1).toInt());
+    }
+    return QRect(v.value("X"), v.value("Y"), v.value("WIDTH"), v.value("HEIGHT"));
+}
+
+QWidget* focusWindow() {
+    QByteArray out;
+    if (!xdotool({QStringLiteral("getwindowfocus"), QStringLiteral("-f")}, &out)) return nullptr;
+    const WId focused = out.trimmed().toULongLong();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->internalWinId() == focused) return w;
+    return nullptr;
+}
+
+}  // namespace RealX

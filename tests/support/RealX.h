@@ -1,0 +1,89 @@
+#pragma once
+// Window tests under a real X server, for what the offscreen platform cannot
+// show: a dropdown's popup and the focus after it closes, full screen without
+// a window manager, the X input focus a barcode scanner types into.
+//
+// Write one: give the suite a name holding "RealX", derive its fixture from
+// OnRealX<any fixture>, show the window as usual and drive it with the real
+// pointer and keyboard below; X events arrive a moment later, so check with
+// QTRY_COMPARE / QTRY_VERIFY:
+//
+//   class StudentListRealX : public OnRealX<StudentWindowTest> {};
+//   TEST_F(StudentListRealX, PickingAClassWithTheMouseFilters) {
+//       openList();
+//       ASSERT_TRUE(RealX::pick(combo("TxtKelas"), "X-1"));
+//       QTRY_COMPARE(shownColumn(1), QStringList{"S1"});
+//   }
+//
+// ctest runs each test in a process of its own; when the tests a process runs
+// (--gtest_filter) are RealX ones, the test main starts an Xvfb of its own (a
+// free display number, a cookie of its own, ended with the process) and puts
+// the QApplication on xcb. By hand: tests_students --gtest_filter='*RealX*'.
+// Run among offscreen tests, a RealX suite is skipped. The pointer and the
+// keys are xdotool's: they travel through the X server as a user's do.
+#include <gtest/gtest.h>
+
+#include <QRect>
+#include <QString>
+
+class QComboBox;
+class QWidget;
+
+namespace RealX {
+
+// This process runs on an X server the test main started for it.
+bool active();
+// Why that server could not be started (empty when it was, or was not wanted).
+QString startError();
+
+// Shows the window of `w`, raises it and gives it the X focus; waits until
+// the X server has mapped it and says it has the focus.
+::testing::AssertionResult show(QWidget* w);
+// A click of the real pointer at `at` (widget coordinates; its middle when
+// omitted). Waits until the release reached a window of this program.
+::testing::AssertionResult click(QWidget* w, QPoint at = QPoint(-1, -1));
+// Opens the combo's dropdown with a click on its arrow and clicks the item
+// `text` in it, as a user picks a value.
+::testing::AssertionResult pick(QComboBox* combo, const QString& text);
+// Types `text` (ASCII) on the real keyboard, into whatever has the X focus;
+// waits until the keys reached a window of this program.
+::testing::AssertionResult type(const QString& text);
+// Presses one key by its X name ("Return", "Tab", "Escape").
+::testing::AssertionResult key(const QString& name);
+// The window's place and size as the X server has them (root coordinates);
+// null when the server does not know it.
+QRect geometry(QWidget* w);
+// The window of this program that has the X focus, or null.
+QWidget* focusWindow();
+
+// For the test main: starts the server when the selected tests want it and
+// ends it (and its files) when the run ends. Make it before the QApplication.
+class Session {
+public:
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+};
+
+}  // namespace RealX
+
+// The fixture of a RealX suite: `Base`'s world, on the real X server.
+template <class Base>
+class OnRealX : public Base {
+protected:
+    void SetUp() override {
+        if (!RealX::active()) {
+            if (!RealX::startError().isEmpty()) GTEST_FAIL() << RealX::startError().toStdString();
+            GTEST_SKIP() << "runs under a real X server: --gtest_filter='*RealX*' (ctest does so)";
+        }
+        set_ = true;
+        Base::SetUp();
+    }
+    void TearDown() override {
+        if (set_) Base::TearDown();
+    }
+
+private:
+    bool set_ = false;
+};
