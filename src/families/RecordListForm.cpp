@@ -52,11 +52,13 @@ QDateTime storedDateTime(const QVariant& v) {
 
 }  // namespace
 
-QString FormatCell(const QVariant& value, CellFormat format) {
-    if (value.isNull()) return {};
-    if (format == CellFormat::Text) return value.toString();
-    const QDateTime dt = storedDateTime(value);
-    if (!dt.isValid()) return value.toString();
+namespace {
+
+// The old road, kept for every text that is not a stored date in its
+// canonical form: read as a date and time, then written in the format.
+QString formatParsed(const QString& text, CellFormat format) {
+    const QDateTime dt = storedDateTime(text);
+    if (!dt.isValid()) return text;
     switch (format) {
     case CellFormat::ShortDate:
         return dt.toString(QStringLiteral("M/d/yyyy"));
@@ -68,7 +70,102 @@ QString FormatCell(const QVariant& value, CellFormat format) {
     case CellFormat::Text:
         break;
     }
-    return value.toString();
+    return text;
+}
+
+// The number in t[from, from + n) when those are all ASCII digits; -1 otherwise.
+int digitsAt(QStringView t, int from, int n) {
+    int v = 0;
+    for (int i = from; i < from + n; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// A stored date "yyyy-MM-dd" or date and time "yyyy-MM-dd HH:mm:ss" that is
+// a real day and time: the day's and the time's numbers.
+struct StoredDate {
+    int year, month, day, hour = 0, minute = 0, second = 0;
+};
+std::optional<StoredDate> canonicalDate(QStringView t) {
+    if (t.size() != 10 && t.size() != 19) return std::nullopt;
+    if (t[4] != u'-' || t[7] != u'-') return std::nullopt;
+    StoredDate d{digitsAt(t, 0, 4), digitsAt(t, 5, 2), digitsAt(t, 8, 2)};
+    if (d.year < 0 || d.month < 0 || d.day < 0 || !QDate::isValid(d.year, d.month, d.day)) return std::nullopt;
+    if (t.size() == 19) {
+        if (t[10] != u' ' || t[13] != u':' || t[16] != u':') return std::nullopt;
+        d.hour = digitsAt(t, 11, 2);
+        d.minute = digitsAt(t, 14, 2);
+        d.second = digitsAt(t, 17, 2);
+        if (d.hour < 0 || d.hour > 23 || d.minute < 0 || d.minute > 59 || d.second < 0 || d.second > 59)
+            return std::nullopt;
+    }
+    return d;
+}
+
+// M/d/yyyy
+QString shortDateOf(QStringView t, const StoredDate& d) {
+    QString out;
+    out.reserve(22);
+    out.append(QString::number(d.month)).append(QLatin1Char('/')).append(QString::number(d.day));
+    out.append(QLatin1Char('/')).append(t.first(4));
+    return out;
+}
+
+QString shownAsShortDate(QStringView s) { return FormatStoredText(s, CellFormat::ShortDate); }
+QString shownAsDayMonthYearTime(QStringView s) { return FormatStoredText(s, CellFormat::DayMonthYearTime); }
+QString shownAsGeneralDate(QStringView s) { return FormatStoredText(s, CellFormat::GeneralDate); }
+
+ReportColumnSource sourceOf(int column, CellFormat format) {
+    switch (format) {
+    case CellFormat::ShortDate: return {column, &shownAsShortDate};
+    case CellFormat::DayMonthYearTime: return {column, &shownAsDayMonthYearTime};
+    case CellFormat::GeneralDate: return {column, &shownAsGeneralDate};
+    case CellFormat::Text: break;
+    }
+    return {column, nullptr};
+}
+
+}  // namespace
+
+QString FormatStoredText(QStringView stored, CellFormat format) {
+    if (format == CellFormat::Text) return stored.toString();
+    const std::optional<StoredDate> d = canonicalDate(stored);
+    if (!d) return formatParsed(stored.toString(), format);
+    const bool withTime = stored.size() == 19;
+    switch (format) {
+    case CellFormat::ShortDate:
+        return shortDateOf(stored, *d);
+    case CellFormat::DayMonthYearTime:
+    {
+        // dd-MM-yyyy HH:mm:ss
+        QString out;
+        out.reserve(19);
+        out.append(stored.sliced(8, 2)).append(QLatin1Char('-')).append(stored.sliced(5, 2));
+        out.append(QLatin1Char('-')).append(stored.first(4)).append(QLatin1Char(' '));
+        out.append(withTime ? stored.sliced(11, 8) : QStringView(u"00:00:00"));
+        return out;
+    }
+    case CellFormat::GeneralDate: {
+        // M/d/yyyy, then h:mm:ss AM/PM unless the time is midnight.
+        if (d->hour == 0 && d->minute == 0 && d->second == 0) return shortDateOf(stored, *d);
+        const int h12 = d->hour % 12 == 0 ? 12 : d->hour % 12;
+        QString out = shortDateOf(stored, *d);
+        out.append(QLatin1Char(' ')).append(QString::number(h12)).append(QLatin1Char(':'));
+        out.append(stored.sliced(14, 5)).append(d->hour < 12 ? QLatin1String(" AM") : QLatin1String(" PM"));
+        return out;
+    }
+    case CellFormat::Text:
+        break;
+    }
+    return stored.toString();
+}
+
+QString FormatCell(const QVariant& value, CellFormat format) {
+    if (value.isNull()) return {};
+    return FormatStoredText(value.toString(), format);
 }
 
 ListFilter NamedFilter(const QString& field, const QString& caption, int left) {
@@ -293,30 +390,27 @@ RecordSet RecordListForm::queryFiltered() const {
     return RecordStore::Filtered(d_.table, d_.keyColumn, filterValues(), dateRange());
 }
 
-void RecordListForm::fill(const RecordSet& rs, bool search) {
-    std::vector<int> index;
-    for (const ListColumn& c : d_.columns) index.push_back(c.field.isEmpty() ? -1 : rs.columnIndex(c.field));
-    std::vector<QStringList> rows;
-    rows.reserve(static_cast<size_t>(rs.count()));
-    for (int r = 0; r < rs.count(); ++r) {
-        const QVariantList& values = rs.rows[static_cast<size_t>(r)];
-        QStringList row;
-        row.reserve(static_cast<int>(index.size()));
-        for (size_t c = 0; c < index.size(); ++c) {
-            if (index[c] < 0) {
-                row << (d_.columns[c].field.isEmpty() ? QString::number(r + 1) : QString());
-                continue;
-            }
-            const ListColumn& col = d_.columns[c];
-            row << FormatCell(values[index[c]], search ? col.searchFormat.value_or(col.format) : col.format);
-        }
-        rows.push_back(std::move(row));
+RecordStore::Statement RecordListForm::filteredStatement() const {
+    return RecordStore::FilteredStatement(d_.table, d_.keyColumn, filterValues(), dateRange());
+}
+
+RecordStore::Statement RecordListForm::searchStatement() const {
+    return RecordStore::SearchStatement(d_.table, d_.keyColumn, d_.searchColumns, txtCari_->text());
+}
+
+void RecordListForm::fill(TextTable rows, bool search) {
+    // The rows stay as the query gave them; a cell is formatted when shown.
+    std::vector<ReportColumnSource> sources;
+    sources.reserve(d_.columns.size());
+    for (const ListColumn& c : d_.columns) {
+        if (c.field.isEmpty()) sources.push_back(ReportColumnSource::RunningNumber());
+        else sources.push_back(sourceOf(rows.columnIndex(c.field), search ? c.searchFormat.value_or(c.format) : c.format));
     }
-    list_->setRows(std::move(rows));
+    list_->setRows(std::move(rows), std::move(sources));
 }
 
 void RecordListForm::IsiLV1() {
-    fill(queryFiltered(), false);
+    fill(RecordStore::Texts(filteredStatement()), false);
     if (d_.variant == ListVariant::MasterData && list_->rowCount() == 0) WarnaKosong();
 }
 
@@ -327,8 +421,7 @@ void RecordListForm::WarnaKosong() {
 }
 
 void RecordListForm::Pencarian() {
-    const QString order = d_.keyColumn;
-    fill(RecordStore::Search(d_.table, order, d_.searchColumns, txtCari_->text()), true);
+    fill(RecordStore::Texts(searchStatement()), true);
 }
 
 void RecordListForm::Tampilkan(int filter) {

@@ -43,6 +43,10 @@ enum class CellFormat {
     GeneralDate,       // M/d/yyyy h:mm:ss AM/PM, the time left out at midnight
 };
 QString FormatCell(const QVariant& value, CellFormat format);
+// The same for a stored text (Null read as the empty text): a date kept as
+// "yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd" is cut into the shown form without
+// a date object; any other text goes the way FormatCell always went.
+QString FormatStoredText(QStringView stored, CellFormat format);
 
 struct ListColumn {
     QString header;
@@ -135,6 +139,9 @@ public:
     std::vector<ListExport::Filter> filterStates() const;
     // The selection that fills the list (the filters and the date range).
     RecordSet queryFiltered() const;
+    // The statements IsiLV1 and Pencarian run, as they stand now.
+    RecordStore::Statement filteredStatement() const;
+    RecordStore::Statement searchStatement() const;
     // The date range, when the member has one and it is switched on.
     std::optional<RecordStore::DateRange> dateRange() const;
     QDate rangeFrom() const;
@@ -165,7 +172,7 @@ private:
     void applyLook();
     void layoutVariantA(int w, int h);
     void layoutVariantB(int w, int h);
-    void fill(const RecordSet& rs, bool search);
+    void fill(TextTable rows, bool search);
     void showDialog(RecordInputForm* dialog);
     void echoDates();
     std::vector<RecordStore::Filter> filterValues() const;

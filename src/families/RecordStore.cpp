@@ -20,6 +20,12 @@ RecordSet run(const QVariantList& params) {
     return MainConnection->query(SqlText, params);
 }
 
+RecordSet records(const Statement& statement) {
+    if (!statement.ok) return {};
+    SqlText = statement.sql;
+    return run(statement.params);
+}
+
 Outcome outcomeOf(const ExecResult& r) {
     if (r.ok()) return r.changes > 0 ? Outcome::Stored : Outcome::RowGone;
     if (r.rc == 19 /* SQLITE_CONSTRAINT */) {
@@ -37,35 +43,52 @@ bool FilterApplies(const QString& text) {
     return Vb::LCase(Vb::Trim(text)) != QLatin1String("semua");
 }
 
-RecordSet Filtered(const QString& table, const QString& keyColumn, const std::vector<Filter>& filters,
-                   const std::optional<DateRange>& range) {
+Statement FilteredStatement(const QString& table, const QString& keyColumn, const std::vector<Filter>& filters,
+                            const std::optional<DateRange>& range) {
     QStringList names{keyColumn};
     for (const Filter& f : filters) names << f.column;
     if (range) names << range->column;
     if (!plain(table, names)) return {};
-    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 <> ''").arg(quoted(table), quoted(keyColumn));
-    QVariantList params;
+    Statement s;
+    s.ok = true;
+    s.sql = QStringLiteral("SELECT * FROM %1 WHERE %2 <> ''").arg(quoted(table), quoted(keyColumn));
     if (range) {
-        sql += QStringLiteral(" AND %1 >= ? AND %1 <= ?").arg(quoted(range->column));
-        params << range->from << range->to;
+        s.sql += QStringLiteral(" AND %1 >= ? AND %1 <= ?").arg(quoted(range->column));
+        s.params << range->from << range->to;
     }
     for (const Filter& f : filters) {
         if (!FilterApplies(f.text)) continue;
-        sql += QStringLiteral(" AND %1 = ?").arg(quoted(f.column));
-        params << f.text;
+        s.sql += QStringLiteral(" AND %1 = ?").arg(quoted(f.column));
+        s.params << f.text;
     }
-    sql += QStringLiteral(" ORDER BY %1").arg(quoted(keyColumn));
-    SqlText = sql;
-    return run(params);
+    s.sql += QStringLiteral(" ORDER BY %1").arg(quoted(keyColumn));
+    return s;
 }
 
-RecordSet Search(const QString& table, const QString& orderColumn, const QStringList& joined, const QString& text) {
+RecordSet Filtered(const QString& table, const QString& keyColumn, const std::vector<Filter>& filters,
+                   const std::optional<DateRange>& range) {
+    return records(FilteredStatement(table, keyColumn, filters, range));
+}
+
+Statement SearchStatement(const QString& table, const QString& orderColumn, const QStringList& joined,
+                          const QString& text) {
     if (joined.isEmpty() || !plain(table, joined + QStringList{orderColumn})) return {};
     QStringList parts;
     for (const QString& c : joined) parts << QStringLiteral("IFNULL(%1, '')").arg(quoted(c));
-    SqlText = QStringLiteral("SELECT * FROM %1 WHERE (%2) LIKE '%' || ? || '%' ORDER BY %3")
-                  .arg(quoted(table), parts.join(QLatin1String(" || ")), quoted(orderColumn));
-    return run({text});
+    return {true,
+            QStringLiteral("SELECT * FROM %1 WHERE (%2) LIKE '%' || ? || '%' ORDER BY %3")
+                .arg(quoted(table), parts.join(QLatin1String(" || ")), quoted(orderColumn)),
+            {text}};
+}
+
+RecordSet Search(const QString& table, const QString& orderColumn, const QStringList& joined, const QString& text) {
+    return records(SearchStatement(table, orderColumn, joined, text));
+}
+
+TextTable Texts(const Statement& statement) {
+    if (!statement.ok || !MainConnection) return {};
+    SqlText = statement.sql;
+    return MainConnection->queryTexts(SqlText, statement.params);
 }
 
 QStringList Distinct(const QString& table, const QString& column) {

@@ -30,13 +30,28 @@ struct DateRange {
 // such a combo adds no condition. Any other text, blanks kept, filters on equality.
 bool FilterApplies(const QString& text);
 
+// A list's statement and its parameters; ok false when a name is no plain
+// identifier (such a statement is never run).
+struct Statement {
+    bool ok = false;
+    QString sql;
+    QVariantList params;
+};
+
 // The rows of `table` whose key is not empty, narrowed by every applying
 // filter (and the date range), ordered by the key. A failed query has ok false.
+Statement FilteredStatement(const QString& table, const QString& keyColumn, const std::vector<Filter>& filters,
+                            const std::optional<DateRange>& range = std::nullopt);
 RecordSet Filtered(const QString& table, const QString& keyColumn, const std::vector<Filter>& filters,
                    const std::optional<DateRange>& range = std::nullopt);
 // The rows whose `joined` columns, joined without separator (Null as empty),
 // are LIKE "%" + text + "%" (its % and _ keep their meaning), ordered by `orderColumn`.
+Statement SearchStatement(const QString& table, const QString& orderColumn, const QStringList& joined,
+                          const QString& text);
 RecordSet Search(const QString& table, const QString& orderColumn, const QStringList& joined, const QString& text);
+// A statement's rows as texts (what the lists show), run on MainConnection
+// with its text in SqlText.
+TextTable Texts(const Statement& statement);
 // The distinct values of a column, Nulls left out, in the database's order.
 QStringList Distinct(const QString& table, const QString& column);
 // The first row whose key column equals the key.

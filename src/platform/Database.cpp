@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -224,31 +225,60 @@ RecordSet Database::query(const QString& sql, const QVariantList& params) const 
 
 TextTable Database::queryTexts(const QString& sql, const QVariantList& params) const {
     TextTable t;
-    runQuery(db_, sql, params, t, [&t](sqlite3_stmt* st, int n) {
-        for (int c = 0; c < n; ++c) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-            const int len = sqlite3_column_bytes(st, c);
-            bool ascii = true;
-            for (int i = 0; i < len && ascii; ++i) ascii = static_cast<unsigned char>(text[i]) < 0x80;
-            if (ascii) t.data_.append(QLatin1String(text, len));
-            else t.data_.append(QString::fromUtf8(text, len));
-            t.ends_.push_back(t.data_.size());
+    bool full = false;
+    runQuery(db_, sql, params, t, [&t, &full](sqlite3_stmt* st, int n) {
+        for (int c = 0; c < n && !full; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_NULL:
+                full = !t.append(QByteArrayView());
+                break;
+            case SQLITE_FLOAT:
+                // The text a QVariant gives, as RecordSet::text shows it.
+                full = !t.append(QVariant(sqlite3_column_double(st, c)).toString());
+                break;
+            default: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                full = !t.append(QByteArrayView(text, sqlite3_column_bytes(st, c)));
+            }
+            }
         }
     });
-    if (!t.ok) {
-        t.data_.clear();
-        t.ends_.clear();
+    if (full) {
+        t.ok = false;
+        t.error = QStringLiteral("too many rows to show");
     }
-    return t;
+    if (t.ok) return t;
+    TextTable failed;  // no rows of a failed query
+    failed.rc = t.rc;
+    failed.error = t.error;
+    failed.columns = t.columns;
+    return failed;
 }
 
-QString TextTable::text(int row, int column) const {
+int TextTable::columnIndex(const QString& name) const {
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QByteArrayView TextTable::utf8(int row, int column) const {
     const qsizetype n = columns.size();
     if (row < 0 || column < 0 || column >= n || row >= count()) return {};
-    const size_t i = static_cast<size_t>(row * n + column);
+    const qsizetype i = row * n + column;
     const qsizetype begin = i == 0 ? 0 : ends_[i - 1];
-    return data_.mid(begin, ends_[i] - begin);
+    return QByteArrayView(data_.constData() + begin, ends_[i] - begin);
 }
+
+QString TextTable::text(int row, int column) const { return QString::fromUtf8(utf8(row, column)); }
+
+bool TextTable::append(QByteArrayView utf8) {
+    if (data_.size() + utf8.size() > std::numeric_limits<quint32>::max()) return false;
+    data_.append(utf8);
+    ends_.append(static_cast<quint32>(data_.size()));
+    return true;
+}
+
+bool TextTable::append(QStringView text) { return append(QByteArrayView(text.toUtf8())); }
 
 ExecResult Database::exec(const QString& sql, const QVariantList& params) const {
     ExecResult r;

@@ -33,8 +33,10 @@ public:
 };
 
 // A query's rows as texts in one buffer, for long lists whose cells are only
-// shown: one allocation for all cells instead of one per cell. Null and the
-// empty text both give the empty text; numbers their decimal text.
+// shown: the cells' UTF-8 one after the other and where each ends, with no
+// allocation per cell (about a hundred bytes a row of a register). Null and
+// the empty text both give the empty text; numbers their decimal text, as
+// RecordSet::text gives them.
 class TextTable {
 public:
     bool ok = false;
@@ -43,12 +45,21 @@ public:
     QStringList columns;
 
     int count() const { return columns.isEmpty() ? 0 : static_cast<int>(ends_.size() / columns.size()); }
+    // The column's index, ignoring letter case; -1 when missing.
+    int columnIndex(const QString& name) const;
     QString text(int row, int column) const;
+    // The cell's UTF-8, valid while the table lives and is not added to.
+    QByteArrayView utf8(int row, int column) const;
+
+    // Tables the program fills itself: name the columns first, then add the
+    // cells row by row (a row is complete after columns.size() cells). False
+    // when the table cannot hold more text.
+    bool append(QStringView text);
+    bool append(QByteArrayView utf8);
 
 private:
-    friend class Database;
-    QString data_;
-    std::vector<qsizetype> ends_;  // where each cell ends in data_, row by row
+    QByteArray data_;
+    QList<quint32> ends_;  // where each cell ends in data_, row by row
 };
 
 // The outcome of a statement that returns no rows.

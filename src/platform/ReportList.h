@@ -3,10 +3,29 @@
 // text and a width in twips (width 0 hides a column but keeps its data), rows
 // of texts whose column 0 is the item text and whose further columns are the
 // sub-items. A model and a view: thousands of rows fill at once.
+//
+// The rows are kept as compact text (a TextTable: one buffer for all cells)
+// and a cell's shown text is made only when the view asks for it, so a
+// register of a million rows fills in about the time its query takes.
+#include "platform/Database.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QTreeView>
 #include <vector>
+
+// Where the cells of a list column come from when the rows are a query's
+// table: a column of the table, shown as stored or through a format, or the
+// row's running number in the fill (1, 2, 3 ... in the table's order; a
+// removed row takes its number with it).
+struct ReportColumnSource {
+    int column = -1;  // the table's column; -1: empty cells
+    // Makes the shown text from the stored one; null: as stored.
+    QString (*format)(QStringView stored) = nullptr;
+    bool runningNumber = false;
+
+    static ReportColumnSource RunningNumber() { return {-1, nullptr, true}; }
+};
 
 class ReportModel : public QAbstractTableModel {
     Q_OBJECT
@@ -15,14 +34,20 @@ public:
 
     void addColumn(const QString& header);
     const QStringList& headers() const { return headers_; }
-    const std::vector<QStringList>& rows() const { return rows_; }
+    // Every row's texts as shown, hidden columns included.
+    std::vector<QStringList> rows() const;
+    // One row's texts as shown: a row given as texts has its own length, a
+    // row of a table one text per source.
+    QStringList rowTexts(int row) const;
 
-    // Replaces every row (ListItems.Clear followed by the adds).
+    // Replaces every row (ListItems.Clear followed by the adds): by texts as
+    // they are shown, or by a query's table and the source of each list column.
     void setRows(std::vector<QStringList> rows);
+    void setRows(TextTable table, std::vector<ReportColumnSource> sources);
     void addRow(QStringList texts);
     void removeRowAt(int row);
-    void clear() { setRows({}); }
-    // The text of a cell; the empty text outside the rows or columns.
+    void clear() { setRows(std::vector<QStringList>{}); }
+    // The text of a cell as shown; the empty text outside the rows or columns.
     QString text(int row, int column) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -31,8 +56,17 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    struct Row {
+        quint32 stored;  // the row of table_
+        quint32 width;   // a row given as texts: how many it had
+    };
+    // Rows given as texts: a table of them, one column per text.
+    static TextTable tableOf(const std::vector<QStringList>& rows, std::vector<Row>* index);
+
     QStringList headers_;
-    std::vector<QStringList> rows_;
+    TextTable table_;
+    std::vector<ReportColumnSource> sources_;  // empty: the table's columns as they are
+    std::vector<Row> rows_;                    // the shown rows, top to bottom
 };
 
 class ReportList : public QTreeView {
@@ -46,12 +80,13 @@ public:
     QStringList headers() const { return model_->headers(); }
 
     void setRows(std::vector<QStringList> rows);
+    void setRows(TextTable table, std::vector<ReportColumnSource> sources);
     void addRow(QStringList texts);
     void removeRowAt(int row);
     void clear();
     int rowCount() const { return model_->rowCount(); }
     QString text(int row, int column) const { return model_->text(row, column); }
-    const std::vector<QStringList>& rows() const { return model_->rows(); }
+    std::vector<QStringList> rows() const { return model_->rows(); }
 
     // The selected row (SelectedItem), -1 when none is selected.
     int selectedRow() const;

@@ -260,6 +260,12 @@ TEST_F(DatabaseFile, ValuesAreBoundAndComeBackExactly) {
     }
     EXPECT_EQ(t.text(values.size(), 0), QString());
     EXPECT_FALSE(db().queryTexts(QStringLiteral("SELECT nothing FROM nowhere")).ok);
+    // Numbers give the texts their values give.
+    const QString numbers = QStringLiteral("SELECT 1e20, 1.5, 0.1, -7, 9007199254740993, 2.0, NULL, ''");
+    const TextTable n = db().queryTexts(numbers);
+    const RecordSet v = db().query(numbers);
+    ASSERT_EQ(n.count(), 1);
+    for (int c = 0; c < v.columns.size(); ++c) EXPECT_EQ(n.text(0, c), v.text(0, c)) << c;
 }
 
 TEST_F(DatabaseFile, RefusedWritesAreReportedToTheCaller) {
