@@ -1,7 +1,7 @@
 // Lays the default pictures in a program folder: wallpaper.jpg (home
 // screen), presensi.jpg (scan window) and logokartu.jpg (member cards).
 // A picture that is there already is left as it is.
-#include "core/Pictures.h"
+#include "shell/Pictures.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 
 #include "core/Connection.h"
 #include "core/Globals.h"
-#include "core/Keys.h"
 #include "core/Password.h"
+#include "core/RecordKeys.h"
 #include "core/Schema.h"
 #include "platform/Database.h"
 #include "platform/ProgramFolder.h"

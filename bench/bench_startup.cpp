@@ -4,17 +4,17 @@
 #include <benchmark/benchmark.h>
 
 #include "core/Connection.h"
-#include "core/FrmLogin.h"
-#include "core/FrmUtama.h"
 #include "core/Globals.h"
 #include "core/Password.h"
 #include "core/Schema.h"
-#include "core/Startup.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
+#include "shell/FrmLogin.h"
+#include "shell/FrmUtama.h"
+#include "shell/Startup.h"
 
 #include <QApplication>
 #include <QDir>

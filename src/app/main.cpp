@@ -1,7 +1,7 @@
 // The executable: registers the windows the ribbon opens, then starts.
 #include "attendance/AttendanceWindows.h"
-#include "core/Pictures.h"
-#include "core/Startup.h"
+#include "shell/Pictures.h"
+#include "shell/Startup.h"
 #include "students/StudentWindows.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "attendance/ScanRecorder.h"
 
 #include "core/Globals.h"
-#include "core/Keys.h"
+#include "core/RecordKeys.h"
 
 namespace ScanRecorder {
 

@@ -36,7 +36,7 @@ void setHost(Host* host);  // null when the main window goes
 
 // The windows the ribbon opens, by dispatch id ("Siswa", "Libur", "Presensi",
 // "PresensiBulan", "pengaturan", "rubahpassword"; "PRESENSI" is the scan
-// window). The executable fills it; core never includes a register's header.
+// window). The executable fills it; the shell never includes a register's header.
 namespace WindowRegistry {
 using Factory = std::function<QWidget*(QWidget* mainWindow)>;
 void add(const QString& id, Factory factory);

@@ -1,8 +1,8 @@
 #include "families/ExcelImportForm.h"
 
 #include "core/Connection.h"
-#include "core/Files.h"
 #include "core/Globals.h"
+#include "core/ImportWorkbook.h"
 #include "core/MainHost.h"
 #include "core/WindowLook.h"
 #include "families/FormKit.h"

@@ -1,7 +1,10 @@
 #include "families/ListExport.h"
 
-#include "core/Files.h"
 #include "core/Globals.h"
+#include "core/HtmlRows.h"
+#include "core/IndonesianDate.h"
+#include "core/OpenWithShell.h"
+#include "core/TextFiles.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"

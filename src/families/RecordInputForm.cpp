@@ -1,10 +1,10 @@
 #include "families/RecordInputForm.h"
 
 #include "core/Connection.h"
-#include "core/Files.h"
 #include "core/Globals.h"
-#include "core/Keys.h"
+#include "core/RecordKeys.h"
 #include "core/RecordServices.h"
+#include "core/TextFiles.h"
 #include "core/WindowLook.h"
 #include "families/FormKit.h"
 #include "families/RecordListForm.h"

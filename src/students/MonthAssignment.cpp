@@ -1,7 +1,7 @@
 #include "students/MonthAssignment.h"
 
 #include "core/Globals.h"
-#include "core/Keys.h"
+#include "core/RecordKeys.h"
 #include "platform/Database.h"
 
 namespace {

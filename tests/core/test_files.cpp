@@ -1,7 +1,11 @@
 #include "support/Fixture.h"
 
-#include "core/Files.h"
-#include "core/Startup.h"
+#include "core/HtmlRows.h"
+#include "core/ImportWorkbook.h"
+#include "core/IndonesianDate.h"
+#include "core/OpenWithShell.h"
+#include "core/ProgramEnd.h"
+#include "core/TextFiles.h"
 #include "platform/Shell.h"
 
 #include <QDir>

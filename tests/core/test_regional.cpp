@@ -1,24 +1,49 @@
-// The regional check at login and the English (United States) enforcement
-// at the main window's load, on the program's own settings store.
-#include "startup_fixture.h"
+// The regional check and the English (United States) enforcement as
+// services, on the program's own settings store. Their run at the login
+// window's and the main window's load is tested with the shell.
+#include "support/Fixture.h"
 
 #include "core/Regional.h"
+#include "platform/MessageBox.h"
+#include "platform/Registry.h"
+#include "platform/Shell.h"
 
-class Regional : public StartupTest {
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+class Regional : public TandaraTest {
 protected:
-    // A stand-in for the desktop's region settings program on PATH.
-    void fakeApplet() {
-        QDir(folder()).mkdir("bin");
-        writeFile("bin/gnome-control-center", "#!/bin/sh\n", true);
-        oldPath_ = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(file("bin")));
+    void SetUp() override {
+        TandaraTest::SetUp();
+        Registry::setStorePath(file("config/registry.ini"));
+        Registry::setUserLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     }
     void TearDown() override {
         if (!oldPath_.isNull()) qputenv("PATH", oldPath_);
-        StartupTest::TearDown();
+        Registry::resetUserLocale();
+        Registry::setStorePath(QString());
+        TandaraTest::TearDown();
+    }
+    // A stand-in for the desktop's region settings program on PATH.
+    void fakeApplet() {
+        QDir(folder()).mkdir("bin");
+        QFile f(file("bin/gnome-control-center"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
+        oldPath_ = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(file("bin")));
     }
     QString stored(const char* key, const char* name, bool* found = nullptr) {
         return Registry::readString(Registry::Root::CurrentUser, QString::fromLatin1(key), QString::fromLatin1(name), found);
+    }
+    QStringList started() const {
+        QStringList out;
+        for (const auto& r : Shell::recorded())
+            if (r.kind == "start") out << QFileInfo(r.target).fileName();
+        return out;
     }
     QByteArray oldPath_;
 };
@@ -57,16 +82,6 @@ TEST_F(Regional, WithoutARegionSettingsProgramTheAdviceStillShowsAndNothingStart
     EXPECT_TRUE(Shell::recorded().empty());
 }
 
-TEST_F(Regional, TheCheckRunsAtEveryLoadOfTheLoginWindowBeforeItShows) {
-    makeDatabase();
-    addUser("budi", "b");
-    Registry::setUserLocale(QLocale(QLocale::French, QLocale::France));
-    ShowLoginWindow();
-    ShowLoginWindow();
-    EXPECT_EQ(messages.shown().size(), 2u);
-    EXPECT_TRUE(FrmLogin::loaded()->isVisible());
-}
-
 TEST_F(Regional, TheUnitedStatesLeaveTheStoreUntouched) {
     ForceEnglishUSRegionalSettings();
     Registry::flush();
@@ -97,16 +112,4 @@ TEST_F(Regional, AnyOtherCountryGetsThe38ValuesInOurOwnStoreOnly) {
         EXPECT_EQ(stored("Control Panel\\International", "sShortDate"), "M/d/yyyy");
         EXPECT_EQ(stored("Control Panel\\International", "sCountry"), "United States");
     }
-}
-
-TEST_F(Regional, TheMainWindowEnforcesAtEveryLoad) {
-    makeDatabase();
-    Registry::setUserLocale(QLocale(QLocale::Indonesian, QLocale::Indonesia));
-    RunWithoutLogin = true;
-    delete ShowMainWindow();
-    Registry::flush();
-    EXPECT_EQ(stored("Control Panel\\International", "Locale"), "00000409");
-    Registry::writeString(Registry::Root::CurrentUser, "Control Panel\\International", "Locale", "00000421");
-    ShowMainWindow();
-    EXPECT_EQ(stored("Control Panel\\International", "Locale"), "00000409");
 }

@@ -6,7 +6,7 @@
 #include "support/Fixture.h"
 #include "support/TestHost.h"
 
-#include "core/Files.h"
+#include "core/TextFiles.h"
 #include "families/RecordInputForm.h"
 #include "families/RecordListForm.h"
 #include "families/RecordStore.h"

@@ -8,7 +8,6 @@
 // students-nosheets.xlsx is a package without sheets.
 #include "support/Fixture.h"
 
-#include "core/Files.h"
 #include "platform/FileDialog.h"
 #include "platform/SheetReader.h"
 #include "platform/Shell.h"

@@ -3,8 +3,8 @@
 // the value lists of its combo boxes.
 #include "test_list_support.h"
 
-#include "core/Files.h"
 #include "core/Schema.h"
+#include "core/TextFiles.h"
 
 #include <QLabel>
 

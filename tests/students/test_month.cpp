@@ -2,7 +2,7 @@
 // sheet a scan in that month finds.
 #include "test_list_support.h"
 
-#include "core/Keys.h"
+#include "core/RecordKeys.h"
 #include "platform/Clock.h"
 #include "students/MonthAssignment.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/Keys.h"
+#include "core/RecordKeys.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // ribbon's dispatch, the home screen and closing.
 #include "startup_fixture.h"
 
-#include "core/FrmMuka.h"
 #include "platform/CandyButton.h"
 #include "platform/Clock.h"
+#include "shell/FrmMuka.h"
 
 #include <QImage>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "core/Keys.h"
+#include "core/RecordKeys.h"
 
 #include "platform/Vb.h"
 

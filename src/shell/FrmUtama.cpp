@@ -1,19 +1,19 @@
-#include "core/FrmUtama.h"
+#include "shell/FrmUtama.h"
 
 #include "core/Connection.h"
-#include "core/Files.h"
-#include "core/FrmLogin.h"
-#include "core/FrmMuka.h"
 #include "core/Globals.h"
-#include "core/Pictures.h"
-#include "core/Regional.h"
+#include "core/ProgramEnd.h"
 #include "core/RecordServices.h"
-#include "core/Startup.h"
+#include "core/Regional.h"
+#include "core/TextFiles.h"
 #include "core/WindowLook.h"
 #include "platform/CandyButton.h"
 #include "platform/Database.h"
 #include "platform/Ribbon.h"
 #include "platform/Vb.h"
+#include "shell/FrmLogin.h"
+#include "shell/FrmMuka.h"
+#include "shell/Pictures.h"
 
 #include <QCloseEvent>
 #include <QDir>

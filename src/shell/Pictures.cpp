@@ -1,4 +1,4 @@
-#include "core/Pictures.h"
+#include "shell/Pictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>

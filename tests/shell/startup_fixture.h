@@ -5,15 +5,15 @@
 #include "support/Fixture.h"
 
 #include "core/Connection.h"
-#include "core/Files.h"
-#include "core/FrmLogin.h"
-#include "core/FrmLokasiDatabase.h"
-#include "core/FrmUtama.h"
 #include "core/Password.h"
-#include "core/Startup.h"
+#include "core/ProgramEnd.h"
 #include "platform/Registry.h"
 #include "platform/Ribbon.h"
 #include "platform/Shell.h"
+#include "shell/FrmLogin.h"
+#include "shell/FrmLokasiDatabase.h"
+#include "shell/FrmUtama.h"
+#include "shell/Startup.h"
 
 #include <QApplication>
 #include <QComboBox>

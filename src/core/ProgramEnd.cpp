@@ -1,12 +1,10 @@
-#include "core/Startup.h"
+#include "core/ProgramEnd.h"
 
-#include "core/Connection.h"
-#include "core/FrmLogin.h"
-#include "core/FrmLokasiDatabase.h"
-#include "core/Globals.h"
+#include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
@@ -17,18 +15,12 @@ std::function<void()>& endHook() {
     static std::function<void()> h;
     return h;
 }
+
+void defaultRestart() {
+    Shell::start(QCoreApplication::applicationFilePath(), {}, QDir::currentPath());
+}
+void (*gRestart)() = defaultRestart;
 }  // namespace
-
-void StartApplication() {
-    InitGlobals();
-    ConnectAtStartup();
-}
-
-void ConnectAtStartup() {
-    ReadDatabaseIni();
-    if (OpenConnection() && ShowLoginWindow()) return;
-    ShowDatabaseLocationWindow();
-}
 
 void SetEndProgramHook(std::function<void()> hook) { endHook() = std::move(hook); }
 
@@ -40,6 +32,15 @@ void EndProgramAtOnce() {
     Registry::flush();
     std::fflush(nullptr);
     std::_Exit(0);
+}
+
+void SetRestartHook(void (*restart)()) { gRestart = restart ? restart : defaultRestart; }
+
+void ReportConnectionFailedAndRestart() {
+    MessageBox::show(QStringLiteral("Lokasi database yang anda pilih tidak bisa diakses, koneksi gagal !         "),
+                     MessageBox::Buttons::Ok, MessageBox::Icon::Warning, QStringLiteral("Koneksi Gagal"));
+    gRestart();
+    EndProgramAtOnce();
 }
 
 void StartBackupPrograms(const QString& letters) {

@@ -1,17 +1,17 @@
-#include "core/FrmLogin.h"
+#include "shell/FrmLogin.h"
 
 #include "core/Connection.h"
-#include "core/FrmUtama.h"
 #include "core/Globals.h"
 #include "core/MainHost.h"
 #include "core/Password.h"
+#include "core/ProgramEnd.h"
 #include "core/Regional.h"
-#include "core/Startup.h"
 #include "core/WindowLook.h"
 #include "platform/Database.h"
 #include "platform/FramePanel.h"
 #include "platform/MessageBox.h"
 #include "platform/Vb.h"
+#include "shell/FrmUtama.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

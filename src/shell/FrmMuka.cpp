@@ -1,14 +1,14 @@
-#include "core/FrmMuka.h"
+#include "shell/FrmMuka.h"
 
-#include "core/Files.h"
-#include "core/FrmUtama.h"
 #include "core/Globals.h"
+#include "core/IndonesianDate.h"
 #include "core/MainHost.h"
-#include "core/Pictures.h"
 #include "core/WindowLook.h"
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Vb.h"
+#include "shell/FrmUtama.h"
+#include "shell/Pictures.h"
 
 #include <QCloseEvent>
 #include <QLabel>

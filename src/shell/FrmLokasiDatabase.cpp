@@ -1,17 +1,16 @@
-#include "core/FrmLokasiDatabase.h"
+#include "shell/FrmLokasiDatabase.h"
 
 #include "core/Connection.h"
-#include "core/Files.h"
-#include "core/FrmLogin.h"
-#include "core/FrmUtama.h"
 #include "core/Globals.h"
-#include "core/Startup.h"
+#include "core/ProgramEnd.h"
 #include "core/WindowLook.h"
 #include "platform/CandyButton.h"
 #include "platform/FramePanel.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Vb.h"
+#include "shell/FrmLogin.h"
+#include "shell/FrmUtama.h"
 
 #include <QGuiApplication>
 #include <QLabel>
