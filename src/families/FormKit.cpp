@@ -10,6 +10,10 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+ControlLook Look(const QString& font, qreal points, bool bold, const QColor& caption) {
+    return ControlLook{font, points, bold, caption};
+}
+
 namespace FormKit {
 namespace {
 
@@ -80,6 +84,20 @@ void RefillCombo(QComboBox* combo, const QStringList& items, const QString& text
 
 void MoveTop(QWidget* w, int top) { w->move(w->x(), Units::px(top)); }
 void MoveLeft(QWidget* w, int left) { w->move(Units::px(left), w->y()); }
+
+void ApplyLook(QWidget* w, const ControlLook& look) {
+    if (!w) return;
+    if (!look.font.isEmpty()) w->setFont(DesignFont(look.font, look.points, look.bold));
+    if (!look.caption.isValid()) return;
+    if (auto* b = qobject_cast<CandyButton*>(w)) {
+        b->setCaptionColor(look.caption);
+        return;
+    }
+    QPalette p = w->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(role, look.caption);
+    w->setPalette(p);
+}
 
 void TakeBaseColor(QWidget* dialog) {
     const QColor base = BaseColor();

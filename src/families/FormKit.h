@@ -3,14 +3,26 @@
 // core/WindowLook.h (places in twips, plain-text labels, colours): buttons
 // and boxes with the system's names, text boxes that hold at most 250
 // characters, and the GotFocus / Enter reactions.
+#include <QColor>
 #include <QString>
 #include <functional>
 
 class CandyButton;
-class QColor;
 class QComboBox;
 class QLineEdit;
 class QWidget;
+
+// The look a design gives one control: its font and its caption (text)
+// colour. An empty family keeps the window's font; an invalid colour keeps
+// the control's own.
+struct ControlLook {
+    QString font;        // "Arial"
+    qreal points = 0;    // 10
+    bool bold = false;
+    QColor caption;      // a button's caption, a box's or a label's text
+    bool empty() const { return font.isEmpty() && !caption.isValid(); }
+};
+ControlLook Look(const QString& font, qreal points, bool bold = false, const QColor& caption = QColor());
 
 namespace FormKit {
 
@@ -34,6 +46,9 @@ void RefillCombo(QComboBox* combo, const QStringList& items, const QString& text
 // Moves a control to a top or a left given in twips, keeping the other axis.
 void MoveTop(QWidget* w, int top);
 void MoveLeft(QWidget* w, int left);
+
+// Gives the control the look; a CandyButton takes the colour as its caption colour.
+void ApplyLook(QWidget* w, const ControlLook& look);
 
 // The dialogs' look: BaseFormColor as background and as the face of the buttons.
 void TakeBaseColor(QWidget* dialog);

@@ -7,7 +7,6 @@
 #include "core/TextFiles.h"
 #include "core/WindowLook.h"
 #include "families/FormKit.h"
-#include "families/RecordListForm.h"
 #include "families/RecordStore.h"
 #include "families/ValueListEditor.h"
 #include "platform/CandyButton.h"
@@ -84,11 +83,14 @@ void RecordInputForm::build() {
         }
         }
         PlaceTwips(box, f.left, f.top, f.width, f.height);
+        FormKit::ApplyLook(box, f.look);
         if (!f.label.isEmpty()) {
             QLabel* label = PlainLabel(f.caption, this, f.label);
             PlaceTwips(label, f.labelLeft, f.top, std::max(0, f.left - f.labelLeft - 60), std::max(f.height, 300));
+            FormKit::ApplyLook(label, f.labelLook);
             label->setHidden(f.hidden);
         }
+        if (f.changed) watchChanges(box, f.changed);
         box->setHidden(f.hidden);
         if (!f.valueButton.isEmpty()) {
             CandyButton* b = FormKit::Button(this, f.valueButton, QString());
@@ -128,6 +130,15 @@ void RecordInputForm::build() {
     connect(cmdSimpan_, &CandyButton::clicked, this, &RecordInputForm::CmdSimpan_Click);
     connect(cmdSimpanEdit_, &CandyButton::clicked, this, &RecordInputForm::CmdSimpanEdit_Click);
     connect(cmdClose_, &CandyButton::clicked, this, &QDialog::close);
+    for (CandyButton* b : {cmdSimpan_, cmdSimpanEdit_, cmdClose_}) FormKit::ApplyLook(b, d_.buttonLook);
+}
+
+void RecordInputForm::watchChanges(QWidget* box, const std::function<void(RecordInputForm&)>& hook) {
+    auto run = [this, hook] { hook(*this); };
+    if (auto* e = qobject_cast<QLineEdit*>(box)) connect(e, &QLineEdit::textChanged, this, run);
+    else if (auto* c = qobject_cast<QComboBox*>(box)) connect(c, &QComboBox::editTextChanged, this, run);
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(box)) connect(m, &QPlainTextEdit::textChanged, this, run);
+    else if (auto* p = qobject_cast<QDateTimeEdit*>(box)) connect(p, &QDateTimeEdit::dateTimeChanged, this, run);
 }
 
 const InputField* RecordInputForm::fieldDescription(const QString& name) const {
@@ -164,8 +175,6 @@ void RecordInputForm::setText(const QString& name, const QString& text) {
 void RecordInputForm::setDateTime(const QString& name, const QDateTime& value) {
     if (auto* p = qobject_cast<QDateTimeEdit*>(field(name))) p->setDateTime(value);
 }
-
-void RecordInputForm::attachList(RecordListForm* list) { list_ = list; }
 
 void RecordInputForm::setAddMode() {
     cmdSimpan_->show();
@@ -231,8 +240,9 @@ void RecordInputForm::AturFaktur() {
     setText(d_.codeField, ManualRecordCode(now, *n));
 }
 
-bool RecordInputForm::checkRequired() {
+bool RecordInputForm::checkRequired(bool edit) {
     for (const RequiredField& r : d_.required) {
+        if (edit && r.on == RequiredOn::AddOnly) continue;
         if (!text(r.field).isEmpty()) continue;
         MessageBox::show(r.message, MessageBox::Buttons::Ok, MessageBox::Icon::None, QString(), MessageBox::Answer::Ok,
                          this);
@@ -265,7 +275,7 @@ QVariantList RecordInputForm::values() const {
 }
 
 void RecordInputForm::save(bool edit) {
-    if (!checkRequired()) return;
+    if (!checkRequired(edit)) return;
     const RecordStore::Outcome outcome =
         edit ? RecordStore::Update(d_.table, columns(), values(), d_.keyColumn, editKey_)
              : RecordStore::Insert(d_.table, columns(), values());
@@ -275,15 +285,9 @@ void RecordInputForm::save(bool edit) {
                          QString(), MessageBox::Answer::Ok, this);
         return;
     }
-    if (d_.variant == InputVariant::Attendance) {
-        DisableIsian();
-        return;
-    }
-    if (list_) {
-        list_->showStatus(edit ? QStringLiteral("Sukses update data") : QStringLiteral("Sukses tambah data"));
-        list_->IsiLV1();
-    }
-    close();
+    if (d_.variant == InputVariant::Attendance) DisableIsian();
+    emit saved(edit);
+    if (d_.variant == InputVariant::MasterData) close();
 }
 
 void RecordInputForm::CmdSimpan_Click() { save(false); }
@@ -302,6 +306,6 @@ void RecordInputForm::DisableIsian() {
 }
 
 bool RecordInputForm::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && list_ && d_.variant == InputVariant::MasterData) list_->hideStatus();
+    if (e->type() == QEvent::WindowActivate) emit activated();
     return QDialog::event(e);
 }

@@ -1,20 +1,23 @@
 #pragma once
 // RecordInputForm: the add/edit dialog of one register row, built once and
 // driven by a description of each member (table, key, fields with their
-// columns, value lists and places, required fields, code rule).
+// columns, value lists, places and looks, required fields, field-changed
+// hooks, code rule).
 //
 // The opener (the member's RecordListForm) creates it, shows exactly one of
 // its save buttons ("Simpan" to add, CmdSimpanEdit to edit), fills the fields
 // for an edit, and shows it window-modal to the main window; closing it lets
-// the main window work again.
+// the main window work again. The dialog knows no list: it reports a stored
+// save by `saved` and its activation by `activated`, and its opener decides
+// what they mean for the list.
 //
 // Variant A (students, holidays) checks the required boxes in order, writes
-// the row, reports the stored save in its list's status label, refills the
-// list and closes. Variant B (daily, monthly attendance) checks its required
-// boxes, writes the row and then stays open, locked, until it is closed; it
-// never touches its list. In both, a refused write says why and leaves the
-// dialog open with what was typed.
+// the row, reports it and closes. Variant B (daily, monthly attendance) checks
+// its required boxes, writes the row and then stays open, locked, until it is
+// closed. In both, a refused write says why and leaves the dialog open with
+// what was typed.
 #include "families/CategoryTable.h"
+#include "families/FormKit.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -27,7 +30,7 @@
 class QComboBox;
 class QLineEdit;
 class CandyButton;
-class RecordListForm;
+class RecordInputForm;
 class RecordSet;
 class ValueListEditor;
 
@@ -54,6 +57,12 @@ struct InputField {
     QString valueButton;  // "CmdKelas": opens the value-list editor; empty: none
     bool valueButtonShown = true;
     int buttonLeft = 0, buttonTop = 0;
+    // The box's and the label's look; empty: the dialog's font and colours.
+    ControlLook look;
+    ControlLook labelLook;
+    // Runs after every change of the box's text or value (typing, a pick, a
+    // fill by the opener): the holiday dialog rebuilds its code from the date.
+    std::function<void(RecordInputForm&)> changed;
 };
 
 // The field <prefix><field> carrying the column <field>, labelled Lbl<field>,
@@ -61,10 +70,17 @@ struct InputField {
 InputField NamedField(const QString& field, const QString& caption, FieldKind kind, int left, int top, int width,
                       int height, const QString& prefix = QStringLiteral("Txt"));
 
+// When a required box is checked.
+enum class RequiredOn {
+    Always,   // on adding and on saving an edit
+    AddOnly,  // on adding only ("Update" checks nothing)
+};
+
 // A box that must not be empty on saving (its length is checked, untrimmed).
 struct RequiredField {
     QString field;
     QString message;  // "Isikan Kode"
+    RequiredOn on = RequiredOn::Always;
 };
 
 enum class CodeRule {
@@ -96,6 +112,8 @@ struct RecordInputDescription {
     QString closeCaption = QStringLiteral("Keluar");
     int buttonsTop = 0, saveLeft = 0, closeLeft = 0;  // twips
     int saveWidth = 1220, closeWidth = 1220, buttonHeight = 380;
+    // The look of CmdSimpan, CmdSimpanEdit and the close button.
+    ControlLook buttonLook;
 };
 
 class RecordInputForm : public QDialog {
@@ -107,7 +125,6 @@ public:
     const RecordInputDescription& description() const { return d_; }
 
     // The opener's steps.
-    void attachList(RecordListForm* list);
     void setAddMode();
     void setEditMode(const QString& key);  // the key of the row being edited
     bool editMode() const;
@@ -128,6 +145,13 @@ public:
 
     ValueListEditor* editor() const;
 
+signals:
+    // A row was stored (added, or an edit saved): the write is in the file.
+    void saved(bool edit);
+    // The dialog became the active window (on opening, or back from its
+    // value-list editor).
+    void activated();
+
 protected:
     bool event(QEvent* e) override;
 
@@ -140,7 +164,8 @@ protected:
 
 private:
     void build();
-    bool checkRequired();
+    void watchChanges(QWidget* box, const std::function<void(RecordInputForm&)>& hook);
+    bool checkRequired(bool edit);
     void save(bool edit);
     void stepCode(bool up);
     QStringList columns() const;
@@ -148,7 +173,6 @@ private:
     const InputField* fieldDescription(const QString& name) const;
 
     RecordInputDescription d_;
-    QPointer<RecordListForm> list_;
     CandyButton* cmdSimpan_ = nullptr;
     CandyButton* cmdSimpanEdit_ = nullptr;
     CandyButton* cmdClose_ = nullptr;

@@ -169,7 +169,7 @@ QString FormatCell(const QVariant& value, CellFormat format) {
 }
 
 ListFilter NamedFilter(const QString& field, const QString& caption, int left) {
-    return {QStringLiteral("Txt") + field, QStringLiteral("Lbl") + field, caption, field, left, {}};
+    return {QStringLiteral("Txt") + field, QStringLiteral("Lbl") + field, caption, field, left, {}, {}};
 }
 
 RecordListForm::RecordListForm(RecordListDescription description, QWidget* parent)
@@ -331,6 +331,7 @@ void RecordListForm::buildButtons() {
     for (const ListButton& b : d_.buttons) {
         CandyButton* button = FormKit::Button(this, b.name, b.caption);
         PlaceTwips(button, b.left, b.top, b.width, b.height);
+        FormKit::ApplyLook(button, b.look);
         const auto action = b.action;
         connect(button, &CandyButton::clicked, this, [this, action] {
             if (action) action(*this);
@@ -438,7 +439,15 @@ QString RecordListForm::selectedKey() const {
 
 void RecordListForm::showDialog(RecordInputForm* dialog) {
     dialog_ = dialog;
-    dialog->attachList(this);
+    // A master-data list reports a stored save and shows it; an attendance
+    // list is not refilled by its dialog.
+    if (d_.variant == ListVariant::MasterData) {
+        connect(dialog, &RecordInputForm::saved, this, [this](bool edit) {
+            showStatus(edit ? QStringLiteral("Sukses update data") : QStringLiteral("Sukses tambah data"));
+            IsiLV1();
+        });
+        connect(dialog, &RecordInputForm::activated, this, &RecordListForm::hideStatus);
+    }
     QWidget* owner = MainHost::window();
     if (owner) {
         dialog->setParent(owner, dialog->windowFlags() | Qt::Dialog);
@@ -584,8 +593,13 @@ std::vector<QStringList> RecordListForm::rowsAsShown(bool withNumber) const {
 
 std::vector<ListExport::Filter> RecordListForm::filterStates() const {
     std::vector<ListExport::Filter> out;
-    for (size_t i = 0; i < d_.filters.size(); ++i) out.push_back({d_.filters[i].caption, combos_[i]->currentText()});
+    for (size_t i = 0; i < d_.filters.size(); ++i) out.push_back({reportLabel(i), combos_[i]->currentText()});
     return out;
+}
+
+QString RecordListForm::reportLabel(size_t filter) const {
+    const ListFilter& f = d_.filters[filter];
+    return f.reportLabel.isEmpty() ? f.column : f.reportLabel;
 }
 
 CandyButton* RecordListForm::button(const QString& name) const { return findChild<CandyButton*>(name); }

@@ -10,6 +10,7 @@
 // (attendance: daily, monthly) fills its list as it loads, shows a blank
 // placeholder row for a moment when the first fill is empty, may carry a date
 // range in front of its filters, and is not refilled by its input dialog.
+#include "families/FormKit.h"
 #include "families/ListExport.h"
 #include "families/RecordStore.h"
 
@@ -67,6 +68,9 @@ struct ListFilter {
     QString column;   // "Kelas"
     int left = 0;     // twips
     std::function<QString()> initialText;  // unset: "SEMUA"
+    // Its name in the reports' filter line, without the colon ("Tgl" prints
+    // "Tgl:"); empty: the column's name.
+    QString reportLabel{};
 };
 
 // The filter combo Txt<field> with its label Lbl<field>, on the column <field>.
@@ -85,7 +89,9 @@ struct ListButton {
     int left = 0, top = 0, width = 0, height = 0;  // twips
     ButtonPlace place = ButtonPlace::Fixed;
     // What the button does. Unset: the button is there and does nothing yet.
+    // A procedure of the list serves as well: &RecordListForm::EksportHTML.
     std::function<void(RecordListForm&)> action;
+    ControlLook look{};  // its font and caption colour; empty: the window's
 };
 
 struct RecordListDescription {
@@ -117,13 +123,13 @@ public:
     const RecordListDescription& description() const { return d_; }
 
     // The window's procedures.
-    void HakAkses();
-    void Header();
-    void IsiLV1();
-    void Pencarian();
-    void FormIndukEdit();
-    void Tampilkan(int filter);
-    void WarnaKosong();
+    void HakAkses();       // shows Tambah, Ubah and Hapus by the user's rights
+    void Header();         // adds the list's columns
+    void IsiLV1();         // fills the list from the filters (and the date range)
+    void Pencarian();      // fills the list from the search box's text
+    void FormIndukEdit();  // opens the input dialog on the selected row
+    void Tampilkan(int filter);  // refills a filter combo's list; its text goes back to "SEMUA"
+    void WarnaKosong();    // adds ten blank rows to an empty list
 
     // The status label of variant A: shown for 2000 ms, or until hidden.
     void showStatus(const QString& text);
@@ -176,6 +182,7 @@ private:
     void showDialog(RecordInputForm* dialog);
     void echoDates();
     std::vector<RecordStore::Filter> filterValues() const;
+    QString reportLabel(size_t filter) const;
 
     RecordListDescription d_;
     ReportList* list_ = nullptr;

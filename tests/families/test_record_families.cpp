@@ -10,6 +10,7 @@
 #include "families/RecordInputForm.h"
 #include "families/RecordListForm.h"
 #include "families/RecordStore.h"
+#include "platform/CandyButton.h"
 #include "platform/Clock.h"
 #include "platform/ReportList.h"
 #include "platform/Vb.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 TEST(CellFormat, StoredDatesShowInTheListsFormats) {
@@ -142,7 +144,7 @@ RecordListDescription dailyList() {
     d.filters = {NamedFilter("Tgl", "Tanggal", 2280), NamedFilter("SiswaKode", "Kode/NISN", 3961)};
     d.searchColumns = {"Faktur", "Tgl", "SiswaKode"};
     d.dateRangeColumn = "Tanggal";
-    d.buttons = {{"CmdEksportLV1", "Eksport Daftar", 16000, 285, 2295, 255, ButtonPlace::WindowRight, {}}};
+    d.buttons = {{"CmdEksportLV1", "Eksport Daftar", 16000, 285, 2295, 255, ButtonPlace::WindowRight, {}, {}}};
     d.inputDialog = [] { return new RecordInputForm(dailyInput()); };
     d.prepareAdd = [](RecordInputForm& f) {
         f.AturFaktur();
@@ -300,4 +302,207 @@ TEST_F(AttendanceVariant, AnEditKeepsItsKeyAndDatesAndMayBeSavedAgain) {
     EXPECT_TRUE(messages.shown().empty());
     EXPECT_EQ(column("SELECT Faktur || '|' || Waktu || '|' || SiswaKode FROM Presensi"),
               QStringList{"20240527-S1|2024-05-27 07:30:00|S1 'x'"});
+}
+
+// ---- the per-field data, driven through described members ---------------
+
+namespace {
+
+// A master-data dialog described as the holiday dialog describes itself: its
+// hidden key rebuilt from year, month and day by a field-changed hook, five
+// required boxes, the design's fonts and caption colour.
+RecordInputDescription holidayInput() {
+    RecordInputDescription d;
+    d.variant = InputVariant::MasterData;
+    d.name = "HolidayInput";
+    d.caption = "Libur";
+    d.clientWidth = 5310;
+    d.clientHeight = 4260;
+    d.table = "Libur";
+    d.keyColumn = "Kode";
+    d.codeField = "TxtKode";
+    const auto rebuildCode = [](RecordInputForm& f) {
+        f.setText("TxtKode", f.text("TxtThn") + f.text("TxtBln") + f.text("TxtTgl"));
+    };
+    InputField kode = NamedField("Kode", "Kode", FieldKind::Text, 9000, 340, 3135, 360);
+    kode.hidden = true;
+    InputField nama = NamedField("Nama", "Nama", FieldKind::Combo, 1440, 340, 2775, 310);
+    nama.look = Look("Arial", 10);
+    InputField tgl = NamedField("Tgl", "Tgl", FieldKind::Combo, 1440, 750, 970, 310);
+    InputField bln = NamedField("Bln", "Bln", FieldKind::Combo, 1440, 1160, 970, 310);
+    InputField thn = NamedField("Thn", "Thn", FieldKind::Combo, 1440, 1580, 1330, 310);
+    for (InputField* f : {&tgl, &bln, &thn}) f->changed = rebuildCode;
+    InputField keterangan = NamedField("Keterangan", "Keterangan", FieldKind::Memo, 1440, 1990, 3250, 705);
+    keterangan.look = Look("Arial", 12);
+    keterangan.labelLook = Look("MS Sans Serif", 10);
+    InputField ta = NamedField("TA", "TA", FieldKind::Combo, 1440, 2800, 1690, 310);
+    d.fields = {kode, nama, tgl, bln, thn, keterangan, ta};
+    d.required = {{"TxtKode", "Isikan Kode"}, {"TxtNama", "Isikan Nama"}, {"TxtTgl", "Isikan Tgl"},
+                  {"TxtBln", "Isikan Bln"},   {"TxtThn", "Isikan Thn"}};
+    d.prefixFile = "LiburKode";
+    d.buttonsTop = 3600;
+    d.saveLeft = 1440;
+    d.closeLeft = 3480;
+    d.buttonLook = Look("Arial", 8.5, false, QColor(0, 0, 192));
+    return d;
+}
+
+RecordListDescription holidayList() {
+    RecordListDescription d;
+    d.variant = ListVariant::MasterData;
+    d.name = "HolidayList";
+    d.title = "LIBUR";
+    d.table = "Libur";
+    d.keyColumn = "Kode";
+    d.rightsArea = "Libur";
+    d.deleteFieldCount = 7;
+    d.columns = {Column("No", 800), Column("Kode", 0, "Kode"), Column("Nama", 3000, "Nama"), Column("Tgl", 600, "Tgl"),
+                 Column("Bln", 600, "Bln"), Column("Thn", 800, "Thn"), Column("Keterangan", 3000, "Keterangan"),
+                 Column("TA", 1500, "TA")};
+    d.filters = {NamedFilter("Nama", "Nama", 3361), NamedFilter("Tgl", "Tanggal", 4800),
+                 NamedFilter("Bln", "Bulan", 6239), NamedFilter("Thn", "Tahun", 7678), NamedFilter("TA", "TA", 9117)};
+    d.searchColumns = {"Kode", "Nama", "Tgl", "Bln", "Thn", "Keterangan", "TA"};
+    d.inputDialog = [] { return new RecordInputForm(holidayInput()); };
+    return d;
+}
+
+void typeInto(RecordInputForm* d, const char* name, const QString& text) {
+    QWidget* w = d->field(name);
+    w->setFocus();
+    if (auto* c = qobject_cast<QComboBox*>(w)) c->lineEdit()->selectAll();
+    typeText(w, text);
+}
+
+}  // namespace
+
+class MasterDataVariant : public HostedWindowTest {
+protected:
+    RecordListForm* open() {
+        list = new RecordListForm(holidayList());
+        host->showChild(list);
+        for (int i = 0; i < 400 && list->list()->rowCount() == 0; ++i) settle(5);
+        return list;
+    }
+    RecordInputForm* dialog() const { return host->find<RecordInputForm>("HolidayInput"); }
+    QPointer<RecordListForm> list;
+};
+
+TEST_F(MasterDataVariant, TheDialogReportsItsSaveBySignalAndKnowsNoList) {
+    // Alone, without a list: it stores the row and says so, and nothing else.
+    auto* alone = new RecordInputForm(holidayInput());
+    alone->setAddMode();
+    alone->show();
+    QSignalSpy saved(alone, &RecordInputForm::saved);
+    QPointer<RecordInputForm> guard(alone);
+    typeInto(alone, "TxtNama", "Kemerdekaan");
+    typeInto(alone, "TxtTgl", "17");
+    typeInto(alone, "TxtBln", "08");
+    typeInto(alone, "TxtThn", "2024");
+    QTest::mouseClick(alone->findChild<QPushButton*>("CmdSimpan"), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(saved.count(), 1);
+    EXPECT_EQ(saved.at(0).at(0).toBool(), false);
+    EXPECT_FALSE(guard);  // variant A closes after the stored save
+    EXPECT_EQ(column("SELECT Kode || '|' || Nama FROM Libur"), QStringList{"20240817|Kemerdekaan"});
+
+    // Opened by its list: the list takes the signal, shows the status and refills.
+    open();
+    QTest::mouseClick(list->findChild<QPushButton*>("CmdTambah"), Qt::LeftButton);
+    settle();
+    RecordInputForm* d = dialog();
+    ASSERT_NE(d, nullptr);
+    typeInto(d, "TxtNama", "Natal");
+    typeInto(d, "TxtTgl", "25");
+    typeInto(d, "TxtBln", "12");
+    typeInto(d, "TxtThn", "2024");
+    QTest::mouseClick(d->findChild<QPushButton*>("CmdSimpan"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(list->list()->text(1, 1), "20241225");
+    auto* status = list->findChild<QLabel*>("TxtInformasi");
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->text(), "Sukses tambah data");
+}
+
+TEST_F(MasterDataVariant, AFieldChangedHookRebuildsTheKeyAndTheRequiredChecksFollowIt) {
+    auto* d = new RecordInputForm(holidayInput());
+    d->setAddMode();
+    d->show();
+    typeInto(d, "TxtNama", "Libur");
+    // No date at all: the empty key is the first complaint.
+    QTest::mouseClick(d->findChild<QPushButton*>("CmdSimpan"), Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{"Isikan Kode"});
+    typeInto(d, "TxtTgl", "17");
+    EXPECT_EQ(d->text("TxtKode"), "17");
+    EXPECT_EQ(ReadIniValue("LiburKode"), "17");
+    QTest::mouseClick(d->findChild<QPushButton*>("CmdSimpan"), Qt::LeftButton);
+    EXPECT_EQ(messages.texts().last(), "Isikan Bln");
+    typeInto(d, "TxtBln", "8");
+    typeInto(d, "TxtThn", "2024");
+    EXPECT_EQ(d->text("TxtKode"), "2024817");
+    // A pick from a combo's list is a change as well.
+    auto* bln = qobject_cast<QComboBox*>(d->field("TxtBln"));
+    bln->addItems({"08", "09"});
+    bln->setCurrentIndex(0);
+    EXPECT_EQ(d->text("TxtKode"), "20240817");
+
+    // An edit filled by the opener derives the key from the stored date texts.
+    ASSERT_TRUE(db().exec("INSERT INTO Libur (Kode, Nama, Tgl, Bln, Thn) VALUES ('IMP-1', 'Imlek', '10', '02', '2024')")
+                    .ok());
+    auto* e = new RecordInputForm(holidayInput());
+    e->fillFrom(RecordStore::ReadOne("Libur", "Kode", "IMP-1"));
+    e->setEditMode("IMP-1");
+    EXPECT_EQ(e->text("TxtKode"), "20240210");
+    delete e;
+    delete d;
+}
+
+TEST_F(MasterDataVariant, ControlsTakeTheLookTheirDescriptionGives) {
+    auto* d = new RecordInputForm(holidayInput());
+    EXPECT_EQ(d->field("TxtNama")->font().family(), "Arial");
+    EXPECT_EQ(d->field("TxtNama")->font().pointSizeF(), 10);
+    EXPECT_EQ(d->field("TxtKeterangan")->font().pointSizeF(), 12);
+    EXPECT_EQ(d->findChild<QLabel*>("LblKeterangan")->font().family(), "MS Sans Serif");
+    for (const char* name : {"CmdSimpan", "CmdSimpanEdit", "CmdKeluar"}) {
+        auto* b = d->findChild<CandyButton*>(name);
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_EQ(b->captionColor(), QColor(0, 0, 192)) << name;
+        EXPECT_EQ(b->font().pointSizeF(), 8.5) << name;
+    }
+    delete d;
+}
+
+TEST_F(AttendanceVariant, AddOnlyChecksStopTheAddAndLetTheEditThrough) {
+    addRecord("20240527-S1", Clock::today(), "S1");
+    RecordListDescription desc = dailyList();
+    desc.inputDialog = [] {
+        RecordInputDescription in = dailyInput();
+        in.required = {{"txtFaktur", "Isikan Faktur", RequiredOn::AddOnly},
+                       {"txtSiswaKode", "Isikan SiswaKode", RequiredOn::AddOnly},
+                       {"txtTgl", "Isikan Tgl", RequiredOn::AddOnly}};
+        return new RecordInputForm(in);
+    };
+    list = new RecordListForm(desc);
+    host->showChild(list);
+    QTest::mouseClick(list->findChild<QPushButton*>("CmdTambah"), Qt::LeftButton);
+    settle();
+    RecordInputForm* d = dialog();
+    ASSERT_NE(d, nullptr);
+    d->findChild<QComboBox*>("txtSiswaKode")->setEditText("S2");
+    QTest::mouseClick(d->findChild<QPushButton*>("CmdSimpan"), Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{"Isikan Tgl"});
+    EXPECT_TRUE(d->findChild<QPushButton*>("CmdSimpan")->isEnabled());
+    EXPECT_EQ(scalar("SELECT count(*) FROM Presensi"), "1");
+    d->close();
+    settle();
+
+    // The edit of a row with empty boxes checks nothing.
+    lv()->selectRow(0);
+    QTest::mouseClick(list->findChild<QPushButton*>("CmdRubah"), Qt::LeftButton);
+    settle();
+    d = dialog();
+    ASSERT_NE(d, nullptr);
+    d->findChild<QComboBox*>("txtSiswaKode")->setEditText("");
+    QTest::mouseClick(d->findChild<QPushButton*>("CmdSimpanEdit"), Qt::LeftButton);
+    EXPECT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(column("SELECT Faktur || '|' || IFNULL(SiswaKode, 'null') FROM Presensi"), QStringList{"20240527-S1|"});
 }
