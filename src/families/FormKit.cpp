@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -31,6 +32,12 @@ public:
             f_();
             return true;
         }
+        // The focus coming back from a popup that closed (a dropdown list,
+        // a context menu) never left the control: that is no GotFocus. Under
+        // a window system a pick from the dropdown hands the focus back
+        // before the picked item is set; a refill there would lose the pick.
+        if (type_ == QEvent::FocusIn && static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason)
+            return false;
         f_();
         return false;
     }

@@ -35,7 +35,9 @@ CandyButton* Button(QWidget* parent, const QString& name, const QString& caption
 QComboBox* Combo(QWidget* parent, const QString& name, const QString& text = QString());
 QLineEdit* TextBox(QWidget* parent, const QString& name, const QString& text = QString());
 
-// Calls `f` each time `w` takes the focus (GotFocus).
+// Calls `f` each time `w` takes the focus from another control or window
+// (GotFocus); the focus handed back by a closing popup (dropdown list,
+// context menu) does not count.
 void OnFocusIn(QWidget* w, std::function<void()> f);
 // Calls `f` on Enter or Return in `w` (KeyPress 13); the key goes no further.
 void OnEnter(QWidget* w, std::function<void()> f);

@@ -4,12 +4,8 @@
 #include "support/Fixture.h"
 
 #include <QPointer>
-#include <ostream>
 
 #include "attendance/CcPresensiBarcode.h"
-
-// Failures show texts as texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 class QLabel;
 class QLineEdit;

@@ -46,11 +46,11 @@ TEST_F(RealXServer, KeysGoWhereTheFocusIsAndClicksMoveIt) {
     EXPECT_EQ(RealX::geometry(window.get()), QRect(100, 100, 400, 200));
     first->setFocus();
     ASSERT_TRUE(RealX::type("Ab1 -x"));
-    QTRY_COMPARE(first->text(), "Ab1 -x");
+    EXPECT_EVENTUALLY_EQ(first->text(), "Ab1 -x");
     ASSERT_TRUE(RealX::click(second));
     ASSERT_TRUE(RealX::type("S0001"));
     ASSERT_TRUE(RealX::key("Return"));
-    QTRY_COMPARE(second->text(), "S0001");
+    EXPECT_EVENTUALLY_EQ(second->text(), "S0001");
     EXPECT_EQ(first->text(), "Ab1 -x");
 }
 
@@ -58,7 +58,7 @@ TEST_F(RealXServer, PickFromADropdownByMouse) {
     ASSERT_TRUE(RealX::show(window.get()));
     QSignalSpy activated(combo, &QComboBox::activated);
     ASSERT_TRUE(RealX::pick(combo, "Tiga"));
-    QTRY_COMPARE(combo->currentText(), "Tiga");
+    EXPECT_EVENTUALLY_EQ(combo->currentText(), "Tiga");
     ASSERT_EQ(activated.size(), 1);
     EXPECT_EQ(activated[0][0].toInt(), 2);
     EXPECT_FALSE(RealX::pick(combo, "Empat"));  // says what it offers instead

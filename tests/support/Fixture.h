@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QRect>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <ostream>
 #include <vector>
 
 #include "core/Globals.h"
@@ -15,6 +17,18 @@
 #include "platform/MessageBox.h"
 
 class QWidget;
+
+// Failures show texts as texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << "{ ";
+    for (const QString& s : l) *os << '"' << s.toStdString() << "\" ";
+    *os << '}';
+}
+
+inline void PrintTo(const QRect& r, std::ostream* os) {
+    *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
+}
 
 // Answers message boxes in place of a person and keeps what they showed.
 class ScriptedMessages {

@@ -5,14 +5,16 @@
 //
 // Write one: give the suite a name holding "RealX", derive its fixture from
 // OnRealX<any fixture>, show the window as usual and drive it with the real
-// pointer and keyboard below; X events arrive a moment later, so check with
-// QTRY_COMPARE / QTRY_VERIFY:
+// pointer and keyboard below; what X events set off may come a moment later,
+// so check with EXPECT_EVENTUALLY_EQ / EXPECT_EVENTUALLY_TRUE (QTRY_* report
+// to QtTest, not to GoogleTest):
 //
 //   class StudentListRealX : public OnRealX<StudentWindowTest> {};
 //   TEST_F(StudentListRealX, PickingAClassWithTheMouseFilters) {
 //       openList();
+//       ASSERT_TRUE(RealX::show(list));
 //       ASSERT_TRUE(RealX::pick(combo("TxtKelas"), "X-1"));
-//       QTRY_COMPARE(shownColumn(1), QStringList{"S1"});
+//       EXPECT_EVENTUALLY_EQ(shownColumn(1), QStringList{"S1"});
 //   }
 //
 // ctest runs each test in a process of its own; when the tests a process runs
@@ -25,6 +27,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QTest>
 
 class QComboBox;
 class QWidget;
@@ -67,6 +70,19 @@ public:
 };
 
 }  // namespace RealX
+
+// Checks as EXPECT_EQ / EXPECT_TRUE do, after waiting (events processed) up
+// to five seconds for the check to hold.
+#define EXPECT_EVENTUALLY_EQ(actual, expected)                                 \
+    do {                                                                      \
+        (void)QTest::qWaitFor([&] { return (actual) == (expected); }, 5000);        \
+        EXPECT_EQ(actual, expected);                                          \
+    } while (0)
+#define EXPECT_EVENTUALLY_TRUE(condition)                                      \
+    do {                                                                      \
+        (void)QTest::qWaitFor([&] { return static_cast<bool>(condition); }, 5000);  \
+        EXPECT_TRUE(condition);                                               \
+    } while (0)
 
 // The fixture of a RealX suite: `Base`'s world, on the real X server.
 template <class Base>
