@@ -8,12 +8,14 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeView>
 #include <algorithm>
@@ -107,15 +109,22 @@ void setLabel(QLabel* l, const QString& text) {
     l->adjustSize();
 }
 
+// Maximised and full screen, as a window manager understands it; a kiosk
+// station without one would leave the window at its first size, so it also
+// takes the screen's place and size itself.
+void showOnWholeScreen(QWidget* w) {
+    w->setGeometry(QGuiApplication::primaryScreen()->geometry());
+    w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized | Qt::WindowFullScreen);
+    w->show();
+}
+
 }  // namespace
 
 CcPresensiBarcode* CcPresensiBarcode::Open() {
     QPointer<CcPresensiBarcode>& w = instance();
-    if (!w) {
-        w = new CcPresensiBarcode;
-        w->showMaximized();
-    } else if (w->isMinimized() || !w->isVisible()) {
-        w->showMaximized();
+    if (!w || w->isMinimized() || !w->isVisible()) {
+        if (!w) w = new CcPresensiBarcode;
+        showOnWholeScreen(w);
     }
     w->raise();
     w->activateWindow();

@@ -80,6 +80,7 @@ TEST_F(ScanTest, OneWindowWithoutOwnerBroughtForwardOrLoadedAfresh) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(window->isMaximized());
+    EXPECT_TRUE(window->isFullScreen());
     EXPECT_TRUE(window->testAttribute(Qt::WA_QuitOnClose));
     EXPECT_EQ(factory(&mainWindow), window.data());
 
