@@ -106,6 +106,11 @@ void ApplyLook(QWidget* w, const ControlLook& look) {
     w->setPalette(p);
 }
 
+Qt::WindowFlags FixedDialogFlags() {
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+}
+
 void TakeBaseColor(QWidget* dialog) {
     const QColor base = BaseColor();
     SetBackColor(dialog, base);

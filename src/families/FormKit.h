@@ -5,6 +5,7 @@
 // characters, and the GotFocus / Enter reactions.
 #include <QColor>
 #include <QString>
+#include <QtCore/qnamespace.h>
 #include <functional>
 
 class CandyButton;
@@ -51,6 +52,11 @@ void MoveLeft(QWidget* w, int left);
 
 // Gives the control the look; a CandyButton takes the colour as its caption colour.
 void ApplyLook(QWidget* w, const ControlLook& look);
+
+// The frame of the families' dialogs (fixed single border): a title and a
+// close box, never a minimise or maximise box, whatever the platform adds by
+// default; the dialog fixes its own size.
+Qt::WindowFlags FixedDialogFlags();
 
 // The dialogs' look: BaseFormColor as background and as the face of the buttons.
 void TakeBaseColor(QWidget* dialog);

@@ -41,7 +41,7 @@ RecordInputForm::RecordInputForm(RecordInputDescription description, QWidget* pa
     : QDialog(parent), d_(std::move(description)) {
     setObjectName(d_.name);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(FormKit::FixedDialogFlags());
     // Load: caption, colours, then (variant A) the connection.
     setWindowTitle(d_.caption);
     build();

@@ -14,7 +14,7 @@
 #include <QLineEdit>
 
 ValueListEditor::ValueListEditor(const QString& memberName, QWidget* ownerDialog)
-    : QWidget(ownerDialog, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), owner_(ownerDialog) {
+    : QWidget(ownerDialog, FormKit::FixedDialogFlags()), owner_(ownerDialog) {
     setObjectName(memberName);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Units::px(4530), Units::px(8190));

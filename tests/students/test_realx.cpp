@@ -30,20 +30,29 @@ TEST_F(StudentListRealX, AFilterValuePickedWithTheMouseFiltersTheList) {
     EXPECT_EQ(kelas->currentText(), "X-1");
 }
 
-class StudentInputRealX : public OnRealX<StudentWindowTest> {};
+class StudentInputRealX : public OnRealX<StudentWindowTest> {
+protected:
+    // The list shown, then its add dialog opened with the mouse and given the X focus.
+    RecordInputForm* openAddByMouse() {
+        openList();
+        EXPECT_TRUE(RealX::show(list));
+        EXPECT_TRUE(RealX::click(button("CmdTambah")));
+        (void)QTest::qWaitFor([this] { return dialog() != nullptr; });
+        RecordInputForm* d = dialog();
+        if (d) {
+            EXPECT_TRUE(RealX::show(d));
+        }
+        return d;
+    }
+};
 
 TEST_F(StudentInputRealX, AValuePickedWithTheMouseStaysAndIsSaved) {
     AddTableColumn("SiswaKelas", "Kode");
     AddTableColumn("SiswaTA", "Kode");
     for (const char* v : {"X-1", "X-2"}) db().exec("INSERT INTO SiswaKelas (Kode) VALUES (?)", {v});
     for (const char* v : {"2024/2025", "2025/2026"}) db().exec("INSERT INTO SiswaTA (Kode) VALUES (?)", {v});
-    openList();
-    ASSERT_TRUE(RealX::show(list));
-    ASSERT_TRUE(RealX::click(button("CmdTambah")));
-    (void)QTest::qWaitFor([this] { return dialog() != nullptr; });
-    RecordInputForm* d = dialog();
+    RecordInputForm* d = openAddByMouse();
     ASSERT_NE(d, nullptr);
-    ASSERT_TRUE(RealX::show(d));
 
     ASSERT_TRUE(RealX::click(d->findChild<QLineEdit*>("TxtKode")));
     ASSERT_TRUE(RealX::type("S9"));
@@ -59,4 +68,20 @@ TEST_F(StudentInputRealX, AValuePickedWithTheMouseStaysAndIsSaved) {
     ASSERT_TRUE(RealX::click(d->findChild<QPushButton*>("CmdSimpan")));
     EXPECT_EVENTUALLY_EQ(scalar("SELECT Kelas || '|' || TA FROM Siswa WHERE Kode = 'S9'"), "X-2|2025/2026");
     EXPECT_EVENTUALLY_EQ(shownColumn(1), QStringList{"S9"});
+}
+
+TEST_F(StudentInputRealX, FixedDialogsOfferNoMinimiseOrMaximiseBox) {
+    RecordInputForm* d = openAddByMouse();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(RealX::frame(d), (QStringList{"DIALOG", "close", "fixed size"}));
+
+    ASSERT_TRUE(RealX::click(d->findChild<QPushButton*>("CmdKelas")));
+    (void)QTest::qWaitFor([d] { return d->findChild<QWidget*>("AaSiswaKategori") != nullptr; });
+    QWidget* editor = d->findChild<QWidget*>("AaSiswaKategori");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+    EXPECT_EQ(RealX::frame(editor), (QStringList{"DIALOG", "close", "fixed size"}));
+
+    // A window the design leaves sizable keeps its boxes.
+    EXPECT_EQ(RealX::frame(host->window()), (QStringList{"NORMAL", "minimise", "maximise", "close", "sizable"}));
 }

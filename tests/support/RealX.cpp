@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <cerrno>
 #include <csignal>
@@ -309,6 +312,58 @@ QWidget* focusWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->internalWinId() == focused) return w;
     return nullptr;
+}
+
+QList<quint32> property(QWidget* w, const char* name) {
+    QList<quint32> values;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    const WId id = w->window()->internalWinId();
+    if (!x11 || !id) return values;
+    xcb_connection_t* c = x11->connection();
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<uint16_t>(qstrlen(name)), name), nullptr);
+    if (!atom) return values;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, static_cast<xcb_window_t>(id), atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+        nullptr);
+    if (reply && reply->format == 32) {
+        const auto* v = static_cast<const quint32*>(xcb_get_property_value(reply));
+        values = QList<quint32>(v, v + xcb_get_property_value_length(reply) / 4);
+    }
+    free(reply);
+    free(atom);
+    return values;
+}
+
+QString atomName(quint32 atom) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return {};
+    xcb_connection_t* c = x11->connection();
+    xcb_get_atom_name_reply_t* reply = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atom), nullptr);
+    if (!reply) return {};
+    const QString name = QString::fromLatin1(xcb_get_atom_name_name(reply), xcb_get_atom_name_name_length(reply));
+    free(reply);
+    return name;
+}
+
+QStringList frame(QWidget* w) {
+    QStringList out;
+    const QList<quint32> type = property(w, "_NET_WM_WINDOW_TYPE");
+    out << (type.isEmpty() ? QStringLiteral("no type")
+                           : atomName(type[0]).remove(QStringLiteral("_NET_WM_WINDOW_TYPE_")));
+    const QList<quint32> mwm = property(w, "_MOTIF_WM_HINTS");  // flags, functions, decorations, ...
+    const auto offered = [&](int field, quint32 flag, quint32 bit) {
+        if (mwm.size() < 3 || !(mwm[0] & flag)) return true;  // not said: the manager's own choice
+        const quint32 set = mwm[field];
+        return (set & 1) ? !(set & bit) : (set & bit) != 0;  // the "all" bit turns the list into exceptions
+    };
+    if (offered(1, 1, 8) && offered(2, 2, 32)) out << QStringLiteral("minimise");
+    if (offered(1, 1, 16) && offered(2, 2, 64)) out << QStringLiteral("maximise");
+    if (offered(1, 1, 32)) out << QStringLiteral("close");
+    const QList<quint32> size = property(w, "WM_NORMAL_HINTS");  // flags, x, y, w, h, min w, h, max w, h
+    const bool fixed = size.size() >= 9 && (size[0] & 16) && (size[0] & 32) && size[5] == size[7] && size[6] == size[8];
+    out << (fixed ? QStringLiteral("fixed size") : QStringLiteral("sizable"));
+    return out;
 }
 
 }  // namespace RealX

@@ -25,8 +25,10 @@
 // keys are xdotool's: they travel through the X server as a user's do.
 #include <gtest/gtest.h>
 
+#include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 class QComboBox;
@@ -58,6 +60,16 @@ QString startError();
 QRect geometry(QWidget* w);
 // The window of this program that has the X focus, or null.
 QWidget* focusWindow();
+// The 32-bit values of a property of the window as the X server holds it
+// ("_MOTIF_WM_HINTS", "WM_NORMAL_HINTS", "_NET_WM_WINDOW_TYPE" as atoms);
+// empty when the window has no such property.
+QList<quint32> property(QWidget* w, const char* name);
+// The name of an atom ("_NET_WM_WINDOW_TYPE_DIALOG").
+QString atomName(quint32 atom);
+// What a window manager reads to frame the window: its type ("DIALOG",
+// "NORMAL"), the boxes it may offer ("minimise", "maximise", "close") and
+// "fixed size" or "sizable". A fixed dialog: {"DIALOG", "close", "fixed size"}.
+QStringList frame(QWidget* w);
 
 // For the test main: starts the server when the selected tests want it and
 // ends it (and its files) when the run ends. Make it before the QApplication.
