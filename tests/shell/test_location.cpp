@@ -4,6 +4,7 @@
 #include "platform/CandyButton.h"
 #include "core/Schema.h"
 #include "platform/FileDialog.h"
+#include "support/RealX.h"
 
 class Location : public StartupTest {
 protected:
@@ -160,4 +161,15 @@ TEST_F(Location, OpenedFromTheSettingsItClosesTheMainWindowWithItsClosing) {
     login("budi", "b");
     EXPECT_TRUE(FrmUtama::loaded());
     WindowRegistry::remove("pengaturan");
+}
+
+// A fixed dialog with a title and no boxes at all, as a window manager frames it.
+class LocationRealX : public OnRealX<Location> {};
+
+TEST_F(LocationRealX, TheWindowHasATitleAndNoBoxes) {
+    FrmLokasiDatabase* w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(RealX::show(w));
+    EXPECT_EQ(RealX::frame(w), (QStringList{"DIALOG", "fixed size"}));
+    delete w;
 }

@@ -10,6 +10,7 @@
 #include "students/DrawBar.h"
 #include "students/FrmKartuAnggotaSekolah.h"
 #include "students/FrmKartuAnggotaSekolahKode.h"
+#include "support/RealX.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -387,4 +388,19 @@ TEST_F(CardSheetFromList, KartuShowsTheOneSheetWithItsCards) {
     ASSERT_FALSE(sheet.isNull());
     EXPECT_EQ(sheet->TxtKode(1)->text(), QString());
     delete sheet.data();
+}
+
+// The frames a window manager gives the sheet and its picker.
+class CardSheetRealX : public OnRealX<CardSheet> {};
+
+TEST_F(CardSheetRealX, TheSheetIsASizableWindowAndThePickerAFixedToolWindow) {
+    open();
+    ASSERT_TRUE(RealX::show(sheet));
+    EXPECT_EQ(RealX::frame(sheet), (QStringList{"NORMAL", "minimise", "maximise", "close", "sizable"}));
+    ASSERT_TRUE(RealX::click(child<QPushButton>(QStringLiteral("CmdNis1"))));
+    QWidget* picker = nullptr;
+    (void)QTest::qWaitFor([&] { return (picker = sheet->findChild<FrmKartuAnggotaSekolahKode*>()) != nullptr; });
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(picker));
+    EXPECT_EQ(RealX::frame(picker), (QStringList{"UTILITY", "close", "fixed size"}));
 }

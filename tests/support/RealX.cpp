@@ -31,7 +31,7 @@ namespace RealX {
 namespace {
 
 constexpr int kStartMs = 30000;  // a loaded machine may take a while to start a server
-constexpr int kArriveMs = 5000;  // an X event on its way to this program
+constexpr int kArriveMs = 10000;  // an X event on its way to this program, on a busy machine
 const char kScreen[] = "1280x1024x24";
 
 // The Xvfb of this process: its files live in a temporary folder of their own.
@@ -217,7 +217,7 @@ Session::~Session() { server().stop(); }
     win->show();
     win->raise();
     win->activateWindow();
-    if (!QTest::qWaitForWindowExposed(win))
+    if (!QTest::qWaitForWindowExposed(win, kArriveMs))
         return ::testing::AssertionFailure() << win->objectName().toStdString() << " was never shown by the X server";
     if (!QTest::qWaitFor([win] { return focusWindow() == win; }, kArriveMs))
         return ::testing::AssertionFailure() << win->objectName().toStdString() << " never got the X focus";
@@ -246,7 +246,7 @@ Session::~Session() { server().stop(); }
     if (auto opened = click(combo, arrow.center()); !opened) return opened;
     QAbstractItemView* view = combo->view();
     if (!QTest::qWaitFor([view] { return view->isVisible(); }, kArriveMs) ||
-        !QTest::qWaitForWindowExposed(view->window()))
+        !QTest::qWaitForWindowExposed(view->window(), kArriveMs))
         return ::testing::AssertionFailure() << "the dropdown of " << combo->objectName().toStdString()
                                              << " did not open";
     const int row = combo->findText(text, Qt::MatchExactly);

@@ -84,15 +84,15 @@ public:
 }  // namespace RealX
 
 // Checks as EXPECT_EQ / EXPECT_TRUE do, after waiting (events processed) up
-// to five seconds for the check to hold.
+// to ten seconds for the check to hold.
 #define EXPECT_EVENTUALLY_EQ(actual, expected)                                 \
     do {                                                                      \
-        (void)QTest::qWaitFor([&] { return (actual) == (expected); }, 5000);        \
+        (void)QTest::qWaitFor([&] { return (actual) == (expected); }, 10000);       \
         EXPECT_EQ(actual, expected);                                          \
     } while (0)
 #define EXPECT_EVENTUALLY_TRUE(condition)                                      \
     do {                                                                      \
-        (void)QTest::qWaitFor([&] { return static_cast<bool>(condition); }, 5000);  \
+        (void)QTest::qWaitFor([&] { return static_cast<bool>(condition); }, 10000); \
         EXPECT_TRUE(condition);                                               \
     } while (0)
 
