@@ -7,6 +7,7 @@
 #include "core/Schema.h"
 #include "platform/Database.h"
 #include "platform/ProgramFolder.h"
+#include "platform/WriteUnit.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -225,9 +226,9 @@ bool generate(const QString& path) {
     const Database& db = *MainConnection;
     db.exec(QStringLiteral("PRAGMA synchronous=OFF"));
     db.exec(QStringLiteral("PRAGMA cache_size=-262144"));
-    db.exec(QStringLiteral("BEGIN"));
+    WriteUnit unit(MainConnection);
     const bool filled = fill(db);
-    const bool committed = db.exec(QStringLiteral("COMMIT")).ok();
+    const bool committed = unit.commit().stored();
     RepairAllTables();
     MainConnection.reset();
     return filled && committed && QFile::rename(part, path);

@@ -12,6 +12,7 @@
 #include "core/Globals.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
+#include "platform/WriteUnit.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
@@ -43,9 +44,9 @@ struct Station {
         Clock::set(QDateTime(kToday, QTime(6, 0)));
         Clock::advanceOnEachRead(1000);
         if (!school.ok()) return;
-        Transaction t(*MainConnection);
-        for (int i = 0; i < kTodayRows; ++i) ScanRecorder::ScanCode(MainConnection.get(), studentCode(i), Clock::now());
-        t.commit();
+        WriteUnit unit(MainConnection);
+        for (int i = 0; i < kTodayRows; ++i) ScanRecorder::ScanCode(MainConnection, studentCode(i), Clock::now());
+        unit.commit();
     }
     ~Station() { Clock::reset(); }
     // The school is there and today's list holds the 2,000 scans.

@@ -1,5 +1,6 @@
 #include "attendance/CcPresensiBarcode.h"
 
+#include "core/Connection.h"
 #include "core/Globals.h"
 #include "core/MainHost.h"
 #include "platform/Clock.h"
@@ -258,6 +259,9 @@ void CcPresensiBarcode::showUnreachable() {
 
 void CcPresensiBarcode::TampilkanDataSiswa() {
     moment_ = Clock::now();
+    // Without a connection (the file was gone at the last scan, or could not
+    // be opened), try again: a file put back is used from this scan on.
+    if (!MainConnection) OpenConnection();
     const ScanRecorder::Lookup look = ScanRecorder::FindStudent(MainConnection.get(), TxtCari->text());
     shown_ = look.student;
     switch (look.found) {
@@ -277,8 +281,13 @@ void CcPresensiBarcode::TampilkanDataSiswa() {
 }
 
 void CcPresensiBarcode::MasukDatabase() {
-    const ScanRecorder::Recording r = ScanRecorder::Record(MainConnection.get(), shown_, moment_);
-    if (!r.stored) showUnreachable();
+    const ScanRecorder::Recording r = ScanRecorder::Record(MainConnection, shown_, moment_);
+    if (!r.stored) {
+        showUnreachable();
+        // The file was deleted or replaced: open afresh what stands at the
+        // path now (nothing, while it is missing), and show its list.
+        if (r.write.refusal == Refusal::FileGone) OpenConnection();
+    }
     fillList(moment_.date());
     TxtCari->clear();
 }

@@ -3,7 +3,8 @@
 // scan box TxtCari the barcode scanner types a student's code and Enter. Each
 // scan shows the student, is recorded by ScanRecorder and refills today's
 // list LV1, newest first. No message box is ever shown here; a database that
-// cannot be reached is said in the window's own name label.
+// cannot be read or written at a scan is said in the window's own name label
+// ("Database tidak dapat diakses"), and nothing of that scan is in the file.
 #include <QDateTime>
 #include <QPixmap>
 #include <QPointer>

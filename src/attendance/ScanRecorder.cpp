@@ -42,7 +42,7 @@ Lookup FindStudent(const Database* db, const QString& code) {
     }
     if (!db) return result;
     SqlText = kFindStudent;
-    const RecordSet rs = db->query(SqlText, {code});
+    const RecordSet rs = db->query(kFindStudent, {code});
     if (!rs.ok) return result;
     if (rs.empty()) {
         result.found = Found::Unknown;
@@ -59,39 +59,32 @@ Lookup FindStudent(const Database* db, const QString& code) {
     return result;
 }
 
-Recording Record(const Database* db, const Student& s, const QDateTime& moment) {
+Recording Record(const std::shared_ptr<Database>& db, const Student& s, const QDateTime& moment) {
     Recording r;
-    if (!db) return r;
     const QString tgl = moment.toString(QStringLiteral("dd"));
     const QString bln = moment.toString(QStringLiteral("MM"));
     const QString thn = moment.toString(QStringLiteral("yyyy"));
-
-    Transaction tx(*db);
-    if (!tx.begun()) return r;
-
-    SqlText = kAddDailyRow;
-    const ExecResult daily = db->exec(SqlText, {DailyRecordKey(moment, s.kode), moment.date(), moment, tgl, bln,
-                                                 thn, s.kode, s.nama, s.kelas, s.jurusan, s.ta});
-
     const QString monthKey = MonthlyRecordKey(moment, s.kode);
+    const QString markDay = markDayStatement(moment.date().day());
+
+    WriteUnit unit(db);
+    SqlText = kAddDailyRow;
+    const WriteResult daily = unit.run(kAddDailyRow, {DailyRecordKey(moment, s.kode), moment.date(), moment, tgl,
+                                                      bln, thn, s.kode, s.nama, s.kelas, s.jurusan, s.ta});
     SqlText = kAddMonthRow;
-    const ExecResult month =
-        db->exec(SqlText, {monthKey, bln, thn, s.kode, s.nama, s.kelas, s.jurusan, s.ta, s.noAbsen});
-    ExecResult mark;
-    if (month.ok()) {
-        SqlText = markDayStatement(moment.date().day());
-        mark = db->exec(SqlText, {PresenceMark(moment), monthKey});
-    }
-    if (!tx.commit()) return r;
-    r.stored = true;
-    r.dailyAdded = daily.ok() && daily.changes > 0;
-    r.dayMarked = mark.ok() && mark.changes > 0;
+    unit.run(kAddMonthRow, {monthKey, bln, thn, s.kode, s.nama, s.kelas, s.jurusan, s.ta, s.noAbsen});
+    SqlText = markDay;
+    const WriteResult mark = unit.run(markDay, {PresenceMark(moment), monthKey});
+    r.write = unit.commit();
+    r.stored = r.write.stored();
+    r.dailyAdded = r.stored && daily.changes > 0;
+    r.dayMarked = r.stored && mark.changes > 0;
     return r;
 }
 
-Scan ScanCode(const Database* db, const QString& code, const QDateTime& moment) {
+Scan ScanCode(const std::shared_ptr<Database>& db, const QString& code, const QDateTime& moment) {
     Scan scan;
-    scan.lookup = FindStudent(db, code);
+    scan.lookup = FindStudent(db.get(), code);
     if (scan.lookup.found == Found::Student) scan.recording = Record(db, scan.lookup.student, moment);
     return scan;
 }
@@ -101,7 +94,7 @@ QString TodayListStatement() { return kTodayList; }
 TextTable TodayList(const Database* db, const QDate& day) {
     if (!db) return {};
     SqlText = kTodayList;
-    return db->queryTexts(SqlText, {day});
+    return db->queryTexts(kTodayList, {day});
 }
 
 QString ScanTimeText(const QDateTime& moment) {

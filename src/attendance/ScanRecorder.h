@@ -5,7 +5,8 @@
 // and today's list of Presensi rows, newest first.
 //
 // Every function works on the connection it is given (the window passes the
-// shared connection as it finds it; null means no open connection) and on
+// shared connection as it finds it; null means no open connection), the
+// writes through one WriteUnit that holds the connection while it writes, and on
 // one moment read once by the caller, so a scan at 23:59:59 on the 31st
 // writes one date, one daily key, one month key and one day cell.
 #include <QDate>
@@ -13,6 +14,9 @@
 #include <QString>
 
 #include "platform/Database.h"
+#include "platform/WriteUnit.h"
+
+#include <memory>
 
 namespace ScanRecorder {
 
@@ -37,13 +41,14 @@ struct Lookup {
 Lookup FindStudent(const Database* db, const QString& code);
 
 struct Recording {
-    bool stored = false;      // the scan's writes were committed
+    bool stored = false;      // the scan's writes are in the file
     bool dailyAdded = false;  // a new Presensi row: the student's first scan of the day
     bool dayMarked = false;   // the day cell of the student's month row holds the mark
+    WriteResult write;        // why nothing was stored (FileGone: the file was deleted or replaced)
 };
 
-// Writes the scan of a found student in one transaction, so that another
-// station cannot come between the steps:
+// Writes the scan of a found student in one unit of work, so that another
+// station cannot come between the steps and a scan is stored whole or not at all:
 //  - the Presensi row keyed by DailyRecordKey (a second scan of the day is
 //    refused by the key and leaves the first row in place);
 //  - the PresensiBulan row keyed by MonthlyRecordKey when it is missing
@@ -51,15 +56,17 @@ struct Recording {
 //    kept as it is);
 //  - the PresenceMark in the day cell of that row, replacing what it held.
 // A key too long for Faktur refuses its own row only. `stored` is false
-// when the database could not be written at all (locked, read-only, gone).
-Recording Record(const Database* db, const Student& student, const QDateTime& moment);
+// when the database could not be written (locked, full, read-only, its
+// journal cannot be made, the file deleted or replaced): then nothing of the
+// scan is in the file.
+Recording Record(const std::shared_ptr<Database>& db, const Student& student, const QDateTime& moment);
 
 // FindStudent, then Record for a found student.
 struct Scan {
     Lookup lookup;
     Recording recording;
 };
-Scan ScanCode(const Database* db, const QString& code, const QDateTime& moment);
+Scan ScanCode(const std::shared_ptr<Database>& db, const QString& code, const QDateTime& moment);
 
 // Today's list: the Presensi rows whose Tanggal is `day`, newest Waktu first,
 // scanned rows and rows added by hand alike. Columns in this order: Faktur,

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <chrono>
 #include <limits>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -154,6 +155,14 @@ std::shared_ptr<Database> Database::openWith(const QString& path, const QByteArr
     if (sqlite3_db_readonly(db, "main") == 1)
         return fail(db, SQLITE_READONLY, QStringLiteral("database file is read-only: %1").arg(path));
     auto d = std::shared_ptr<Database>(new Database(db, path));
+    // Which file was opened, to notice later that another file (or none)
+    // stands at the path.
+    d->nativePath_ = QFile::encodeName(path);
+    struct stat file {};
+    if (::stat(d->nativePath_.constData(), &file) == 0) {
+        d->device_ = static_cast<unsigned long long>(file.st_dev);
+        d->inode_ = static_cast<unsigned long long>(file.st_ino);
+    }
     // A rollback journal works on a network share, where WAL does not.
     d->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     d->exec(QStringLiteral("PRAGMA synchronous=FULL"));
@@ -294,6 +303,8 @@ ExecResult Database::exec(const QString& sql, const QVariantList& params) const 
     }
     if (rc != SQLITE_OK) {
         r.rc = rc;
+        r.code = sqlite3_extended_errcode(db_);
+        if ((r.code & 0xff) != (rc & 0xff)) r.code = rc;
         r.error = QString::fromUtf8(sqlite3_errmsg(db_));
     } else {
         r.changes = sqlite3_changes(db_);
@@ -326,8 +337,15 @@ QStringList Database::primaryKey(const QString& table) const {
 
 bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
+bool Database::fileGone() const {
+    struct stat st {};
+    if (::stat(nativePath_.constData(), &st) != 0) return true;
+    return static_cast<unsigned long long>(st.st_dev) != device_ ||
+           static_cast<unsigned long long>(st.st_ino) != inode_;
+}
+
 bool Database::healthy() const {
-    if (!QFileInfo(path_).isFile()) return false;
+    if (fileGone()) return false;
     return query(QStringLiteral("PRAGMA schema_version")).ok;
 }
 

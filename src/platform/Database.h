@@ -64,7 +64,8 @@ private:
 
 // The outcome of a statement that returns no rows.
 struct ExecResult {
-    int rc = 0;
+    int rc = 0;       // the engine's primary result code of a failure
+    int code = 0;     // its extended result code (SQLITE_CONSTRAINT_CHECK, SQLITE_READONLY_DBMOVED, ...)
     QString error;
     int changes = 0;  // rows inserted, changed or deleted
     bool ok() const { return rc == 0; }
@@ -92,14 +93,22 @@ public:
 
     RecordSet query(const QString& sql, const QVariantList& params = {}) const;
     TextTable queryTexts(const QString& sql, const QVariantList& params = {}) const;
+    // Runs one statement outside any unit of work: settings of the connection
+    // (PRAGMA), tests and tools. The program's writes go through WriteUnit
+    // (platform/WriteUnit.h), which uses this inside its transaction.
     ExecResult exec(const QString& sql, const QVariantList& params = {}) const;
 
     bool tableExists(const QString& table) const;
     QStringList tableColumns(const QString& table) const;  // in the table's order
     QStringList primaryKey(const QString& table) const;    // the key's columns
-    // A cheap proof that the file is still there and readable.
+    // A cheap proof that the file is still there, is the file this
+    // connection opened, and is readable.
     bool healthy() const;
-    // True between BEGIN and COMMIT (or ROLLBACK).
+    // True when the path no longer leads to the file this connection opened:
+    // the file was deleted, or another file stands at its path (its device or
+    // inode differ). One stat of the path.
+    bool fileGone() const;
+    // True inside a transaction: the engine is not in autocommit.
     bool inTransaction() const;
 
     QString path() const { return path_; }
@@ -111,6 +120,8 @@ private:
                                               int* rc);
     sqlite3* db_ = nullptr;
     QString path_;
+    QByteArray nativePath_;       // the path as the file system names it
+    unsigned long long device_ = 0, inode_ = 0;  // the file opened
 };
 
 // BEGIN IMMEDIATE ... COMMIT; rolls back when left without commit().

@@ -261,14 +261,18 @@ TEST_F(ScanTest, AnUnreachableDatabaseIsShownAndNothingIsRecorded) {
     addStudent("S001", "Budi", "X-1");
     open();
     const auto kept = MainConnection;
+    const QString path = DatabasePath;
 
-    MainConnection.reset();  // no open connection
+    MainConnection.reset();  // no open connection, and none to be had
+    DatabasePath = file("missing.accdb");
     scan("S001");
     EXPECT_EQ(label("TxtSiswaNama"), CcPresensiBarcode::UnreachableText());
     EXPECT_EQ(label("TxtSiswaKode"), "");
     EXPECT_EQ(box()->text(), "");
+    EXPECT_FALSE(MainConnection);
 
     // Readable, but another station holds the write lock past the wait.
+    DatabasePath = path;
     MainConnection = kept;
     sqlite3_busy_timeout(MainConnection->handle(), 50);
     QString err;

@@ -37,11 +37,11 @@ class TwoStations : public TandaraTest {};
 TEST_F(TwoStations, ScanningOneFileAtOnceLosesAndDoublesNothing) {
     makeDatabase();
     {
-        Transaction tx(db());
+        WriteUnit unit(MainConnection);
         for (int s = 0; s < 300; ++s)
-            db().exec("INSERT INTO Siswa (Kode, Nama, Kelas) VALUES (?, ?, ?)",
-                      {QStringLiteral("ST%1").arg(s, 4, 10, QLatin1Char('0')), QStringLiteral("Siswa %1").arg(s), "X-1"});
-        ASSERT_TRUE(tx.commit());
+            unit.run("INSERT INTO Siswa (Kode, Nama, Kelas) VALUES (?, ?, ?)",
+                     {QStringLiteral("ST%1").arg(s, 4, 10, QLatin1Char('0')), QStringLiteral("Siswa %1").arg(s), "X-1"});
+        ASSERT_TRUE(unit.commit().stored());
     }
     std::map<std::pair<QDate, QString>, QSet<QString>> expected;  // (day, code) -> the marks it may carry
     std::vector<std::unique_ptr<QProcess>> stations;

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
         if (parts.size() != 2) continue;
         const QDateTime moment = QDateTime::fromString(parts[0], QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!first) first = QDateTime::currentMSecsSinceEpoch();
-        const ScanRecorder::Scan s = ScanRecorder::ScanCode(db.get(), parts[1], moment);
+        const ScanRecorder::Scan s = ScanRecorder::ScanCode(db, parts[1], moment);
         const TextTable today = ScanRecorder::TodayList(db.get(), moment.date());
         ++scans;
         if (s.lookup.found == ScanRecorder::Found::Student && s.recording.stored && s.recording.dayMarked && today.ok)
