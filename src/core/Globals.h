@@ -19,7 +19,7 @@ extern QString ReportHeader1, ReportHeader2, ReportHeader3, ReportHeader4, Repor
 extern QString ReportFooter1, ReportFooter2, ReportFooter3, ReportFooter4, ReportFooter5;
 extern std::shared_ptr<Database> MainConnection;  // null while no database is open
 extern QString DatabasePath;
-extern QString SqlText;                // the statement about to be run (kept for diagnosis)
+extern QString SqlText;                // the last statement handed to the database, for diagnosis only: never read to run it
 extern QString ExcelFilePath;          // the workbook being imported
 extern std::shared_ptr<SheetReader::Workbook> ExcelConnection;
 

@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/Vb.h"
+#include "platform/WriteUnit.h"
 
 #include <QDateTime>
 
@@ -28,30 +29,44 @@ QString shownValue(const QVariant& v) {
 }
 
 std::optional<QString> stepCounter(const QString& key, int delta) {
-    if (!MainConnection) return std::nullopt;
-    const Database& db = *MainConnection;
-    Transaction tx(db);
-    if (!tx.begun()) return std::nullopt;
-    SqlText = QStringLiteral("SELECT rowid, Nilai01 FROM Pengaturan WHERE Kode = ? ORDER BY rowid LIMIT 1");
-    RecordSet rs = db.query(SqlText, {key});
+    // Another station must not step the counter between the read and the write.
+    WriteUnit unit(MainConnection);
+    if (!unit.ok()) return std::nullopt;
+    const QString read = QStringLiteral("SELECT rowid, Nilai01 FROM Pengaturan WHERE Kode = ? ORDER BY rowid LIMIT 1");
+    SqlText = read;
+    const RecordSet rs = unit.query(read, {key});
     if (!rs.ok) return std::nullopt;
     QString result;
+    WriteResult step;
     if (rs.empty()) {
         result = QStringLiteral("1");
-        if (db.exec(QStringLiteral("INSERT INTO Pengaturan (Kode, Nilai01) VALUES (?, ?)"), {key, result}).changes != 1)
-            return std::nullopt;
+        step = unit.run(QStringLiteral("INSERT INTO Pengaturan (Kode, Nilai01) VALUES (?, ?)"), {key, result});
     } else {
         const double stored = Vb::Val(rs.text(0, 1));
         // A number past what a counter can hold is refused, not wrapped.
         if (!std::isfinite(stored) || std::fabs(stored) > 1e15) return std::nullopt;
         const long long n = static_cast<long long>(stored) + delta;
         result = QString::number(n);
-        if (db.exec(QStringLiteral("UPDATE Pengaturan SET Nilai01 = ? WHERE rowid = ?"), {result, rs.value(0, QStringLiteral("rowid"))})
-                .changes != 1)
-            return std::nullopt;
+        step = unit.run(QStringLiteral("UPDATE Pengaturan SET Nilai01 = ? WHERE rowid = ?"),
+                        {result, rs.value(0, QStringLiteral("rowid"))});
     }
-    if (!tx.commit()) return std::nullopt;
+    if (step.changes != 1 || !unit.commit().stored()) return std::nullopt;
     return result;
+}
+
+// The first MasterUser row whose `column` equals the logged-in user, all of
+// its columns: each flag is then read by its own name, so a column missing
+// from an older table denies only its own flag.
+RecordSet userRow(const char* column) {
+    if (!MainConnection) return {};
+    const QString sql =
+        QStringLiteral("SELECT * FROM MasterUser WHERE %1 = ? ORDER BY rowid LIMIT 1").arg(QLatin1String(column));
+    SqlText = sql;
+    return MainConnection->query(sql, {CurrentUserName});
+}
+
+bool flag(const RecordSet& row, const QString& column) {
+    return row.ok && !row.empty() && sqlBool(row.value(0, column));
 }
 
 }  // namespace
@@ -61,9 +76,10 @@ bool ConfirmAndDeleteRecord(const QString& table, const QString& keyValue, int c
     if (!isPlainIdentifier(table) || !isPlainIdentifier(key)) return false;
     RecordSet rs;
     if (MainConnection) {
-        SqlText = QStringLiteral("SELECT rowid AS \"__rowid\", * FROM \"%1\" WHERE \"%2\" = ? ORDER BY rowid LIMIT 1")
-                      .arg(table, key);
-        rs = MainConnection->query(SqlText, {keyValue});
+        const QString read = QStringLiteral("SELECT rowid AS \"__rowid\", * FROM \"%1\" WHERE \"%2\" = ? ORDER BY rowid LIMIT 1")
+                                 .arg(table, key);
+        SqlText = read;
+        rs = MainConnection->query(read, {keyValue});
     }
     const QString crlf = QStringLiteral("\r\n");
     const int k = std::min(31, columnsToShow);
@@ -77,9 +93,9 @@ bool ConfirmAndDeleteRecord(const QString& table, const QString& keyValue, int c
     const auto answer = MessageBox::show(text, MessageBox::Buttons::YesNo, MessageBox::Icon::Question,
                                          QStringLiteral("Hapus"), MessageBox::Answer::No);
     if (answer != MessageBox::Answer::Yes || !found) return false;
-    const ExecResult r = MainConnection->exec(QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?").arg(table),
-                                              {rs.rows[0][0]});
-    return r.ok() && r.changes == 1;
+    WriteUnit unit(MainConnection);
+    const WriteResult removed = unit.run(QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?").arg(table), {rs.rows[0][0]});
+    return removed.changes == 1 && unit.commit().stored();
 }
 
 std::optional<QString> NextCounterValue(const QString& key) { return stepCounter(key, +1); }
@@ -88,11 +104,13 @@ std::optional<QString> PreviousCounterValue(const QString& key) { return stepCou
 void LoadReportHeader() {
     if (!MainConnection) return;
     const Database& db = *MainConnection;
-    SqlText = QStringLiteral("SELECT * FROM Pengaturan WHERE Kode = 'Header' ORDER BY rowid LIMIT 1");
-    RecordSet rs = db.query(SqlText);
+    const QString byKode = QStringLiteral("SELECT * FROM Pengaturan WHERE Kode = 'Header' ORDER BY rowid LIMIT 1");
+    SqlText = byKode;
+    RecordSet rs = db.query(byKode);
     if (!rs.ok || rs.empty()) {
-        SqlText = QStringLiteral("SELECT * FROM Pengaturan WHERE Jenis = 'Header' ORDER BY rowid LIMIT 1");
-        rs = db.query(SqlText);
+        const QString byJenis = QStringLiteral("SELECT * FROM Pengaturan WHERE Jenis = 'Header' ORDER BY rowid LIMIT 1");
+        SqlText = byJenis;
+        rs = db.query(byJenis);
     }
     if (!rs.ok || rs.empty()) return;
     auto take = [&](QString& global, int n) {
@@ -110,12 +128,18 @@ void LoadReportHeader() {
 AreaRights ReadAreaRights(const QString& area) {
     if (RunWithoutLogin) return {true, true, true};
     AreaRights r;
-    if (!MainConnection || !isPlainIdentifier(area)) return r;
-    SqlText = QStringLiteral("SELECT \"%1A\", \"%1B\", \"%1C\" FROM MasterUser WHERE Kode = ? ORDER BY rowid LIMIT 1").arg(area);
-    const RecordSet rs = MainConnection->query(SqlText, {CurrentUserName});
-    if (!rs.ok || rs.empty()) return r;
-    r.add = sqlBool(rs.rows[0][0]);
-    r.edit = sqlBool(rs.rows[0][1]);
-    r.remove = sqlBool(rs.rows[0][2]);
+    if (!isPlainIdentifier(area)) return r;
+    const RecordSet row = userRow("Kode");
+    r.add = flag(row, area + QLatin1Char('A'));
+    r.edit = flag(row, area + QLatin1Char('B'));
+    r.remove = flag(row, area + QLatin1Char('C'));
     return r;
+}
+
+std::vector<bool> ReadUserAreaFlags(const QStringList& columns) {
+    std::vector<bool> granted(static_cast<size_t>(columns.size()), RunWithoutLogin);
+    if (RunWithoutLogin) return granted;
+    const RecordSet row = userRow("Nama");
+    for (int i = 0; i < columns.size(); ++i) granted[static_cast<size_t>(i)] = flag(row, columns[i]);
+    return granted;
 }

@@ -4,6 +4,9 @@
 #include "core/Globals.h"
 #include "platform/Database.h"
 #include "platform/Vb.h"
+#include "platform/WriteUnit.h"
+
+#include <optional>
 
 namespace {
 
@@ -32,27 +35,32 @@ bool columnDeclaration(const QString& column, const QString& type, bool key, QSt
     return true;
 }
 
-// The columns of one repair are laid in one transaction: one commit in place
-// of one per column (the file may lie on a network share), and another
-// station never meets a half-made table. A step that fails is skipped as
-// before; the others still land.
+// The columns of one repair are laid in one unit of work: one commit in
+// place of one per column (the file may lie on a network share), and another
+// station never meets a half-made table. Each step is a unit of its own inside
+// it: a step that is refused is undone alone and skipped as before; the
+// others still land.
 class SchemaBatch {
 public:
     SchemaBatch() {
-        if (!OpenConnection() || MainConnection->inTransaction()) return;
-        db_ = MainConnection;
-        begun_ = db_->exec(QStringLiteral("BEGIN IMMEDIATE")).ok();
+        if (OpenConnection()) unit_.emplace(MainConnection);
     }
     ~SchemaBatch() {
-        if (!begun_ || !db_->inTransaction()) return;
-        if (!db_->exec(QStringLiteral("COMMIT")).ok()) db_->exec(QStringLiteral("ROLLBACK"));
+        if (unit_) unit_->commit();
     }
     SchemaBatch(const SchemaBatch&) = delete;
     SchemaBatch& operator=(const SchemaBatch&) = delete;
 private:
-    std::shared_ptr<Database> db_;
-    bool begun_ = false;
+    std::optional<WriteUnit> unit_;
 };
+
+// One statement of the schema in a unit of its own.
+void layOut(const QString& sql) {
+    SqlText = sql;
+    WriteUnit unit(MainConnection);
+    unit.run(sql);
+    unit.commit();
+}
 
 }  // namespace
 
@@ -65,8 +73,7 @@ QString AddTableColumn(const QString& table, const QString& column, bool primary
 
     if (!db.tableExists(table)) {
         // The engine has no table without columns: the first column makes it.
-        SqlText = QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(table, decl);
-        db.exec(SqlText);
+        layOut(QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(table, decl));
         return {};
     }
     const QStringList existing = db.tableColumns(table);
@@ -74,27 +81,26 @@ QString AddTableColumn(const QString& table, const QString& column, bool primary
         if (c.compare(column, Qt::CaseInsensitive) == 0) return {};  // never changed
 
     if (!primaryKey) {
-        SqlText = QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN %2").arg(table, decl);
-        db.exec(SqlText);
+        layOut(QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN %2").arg(table, decl));
         return {};
     }
     // A key column cannot be added to an existing table: rebuild it. As with
     // the original engine, a table that holds rows refuses a new key column
     // (its rows would have no key), and stays as it is.
-    Transaction tx(db);
-    if (!tx.begun()) return {};
-    RecordSet count = db.query(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table));
+    WriteUnit unit(MainConnection);
+    if (!unit.ok()) return {};
+    RecordSet count = unit.query(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table));
     if (!count.ok || count.text(0, 0) != QLatin1String("0")) return {};
-    RecordSet ddl = db.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"),
-                             {table});
+    RecordSet ddl = unit.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"),
+                               {table});
     QString sql = ddl.text(0, 0);
     const int close = sql.lastIndexOf(QLatin1Char(')'));
     if (close < 0) return {};
     sql.insert(close, QStringLiteral(", ") + decl);
-    if (!db.exec(QStringLiteral("DROP TABLE \"%1\"").arg(table)).ok()) return {};
+    unit.run(QStringLiteral("DROP TABLE \"%1\"").arg(table));
     SqlText = sql;
-    if (!db.exec(sql).ok()) return {};
-    tx.commit();
+    unit.run(sql);
+    unit.commit();
     return {};
 }
 
@@ -168,8 +174,8 @@ void RepairAllTables() {
         const QStringList have = db.tableColumns(QString::fromLatin1(table));
         for (const QString& c : need)
             if (!have.contains(c, Qt::CaseInsensitive)) return;
-        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                    .arg(QString::fromLatin1(name), QString::fromLatin1(table), QString::fromLatin1(cols)));
+        layOut(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                   .arg(QString::fromLatin1(name), QString::fromLatin1(table), QString::fromLatin1(cols)));
     };
     index("PresensiTanggalWaktu", "Presensi", "Tanggal, Waktu", {QStringLiteral("Tanggal"), QStringLiteral("Waktu")});
     index("PresensiSiswaKode", "Presensi", "SiswaKode", {QStringLiteral("SiswaKode")});
@@ -186,6 +192,5 @@ void CompletePengaturanTable() {
     for (int i = 1; i <= 15; ++i) AddTableColumn(t, QStringLiteral("Nilai%1").arg(i, 2, 10, QLatin1Char('0')));
     for (const char* c : {"Kode", "Nama", "Password", "Pengaturan"})
         AddTableColumn(QStringLiteral("MasterUser"), QString::fromLatin1(c));
-    if (OpenConnection())
-        MainConnection->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS PengaturanKode ON Pengaturan (Kode)"));
+    if (OpenConnection()) layOut(QStringLiteral("CREATE INDEX IF NOT EXISTS PengaturanKode ON Pengaturan (Kode)"));
 }

@@ -37,8 +37,9 @@ std::optional<CategoryTable> CategoryTableNamed(const QString& name) {
 QStringList CategoryValues(CategoryTable table) {
     QStringList values;
     if (!MainConnection) return values;
-    SqlText = QStringLiteral("SELECT DISTINCT Kode FROM \"%1\"").arg(CategoryTableName(table));
-    const RecordSet rs = MainConnection->query(SqlText);
+    const QString sql = QStringLiteral("SELECT DISTINCT Kode FROM \"%1\"").arg(CategoryTableName(table));
+    SqlText = sql;
+    const RecordSet rs = MainConnection->query(sql);
     for (const QVariantList& row : rs.rows)
         if (!row.isEmpty() && !row[0].isNull()) values << row[0].toString();
     return values;

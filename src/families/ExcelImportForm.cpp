@@ -12,8 +12,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ReportList.h"
 #include "platform/Vb.h"
-
-#include <sqlcipher/sqlite3.h>
+#include "platform/WriteUnit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -51,8 +50,9 @@ bool plainNames(const ExcelImportDescription& d) {
 }
 
 // One row: find the first stored row with the key, then change it or add a
-// new one in one statement. True when the table took the row.
-bool importRow(const Database& db, const ExcelImportDescription& d, int keyIndex, const QStringList& row) {
+// new one in one statement of the batch's unit. Stored when the table took
+// the row; a row refusal leaves the batch going.
+WriteResult importRow(WriteUnit& unit, const ExcelImportDescription& d, int keyIndex, const QStringList& row) {
     QStringList cells;
     cells.reserve(d.columns.size());
     for (int c = 0; c < d.columns.size(); ++c) cells << (c < row.size() ? Vb::Trim(row[c]) : QString());
@@ -60,10 +60,10 @@ bool importRow(const Database& db, const ExcelImportDescription& d, int keyIndex
     QVariant rowid;
     const QString& key = cells[keyIndex];
     if (!key.isEmpty()) {
-        const RecordSet rs = db.query(QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1")
-                                          .arg(quoted(d.table), quoted(d.columns[keyIndex])),
-                                      {key});
-        if (!rs.ok) return false;
+        const RecordSet rs = unit.query(QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1")
+                                            .arg(quoted(d.table), quoted(d.columns[keyIndex])),
+                                        {key});
+        if (!rs.ok) return WriteResult::refused(Refusal::Other, rs.rc);
         if (!rs.empty()) rowid = rs.rows.front().front();
     }
 
@@ -74,21 +74,22 @@ bool importRow(const Database& db, const ExcelImportDescription& d, int keyIndex
         names << quoted(d.columns[c]);
         values << cells[c];
     }
-    if (names.isEmpty()) return false;
+    if (names.isEmpty()) return WriteResult::refused(Refusal::MissingValue);
 
-    ExecResult r;
+    WriteResult r;
     if (rowid.isValid()) {
-        r = db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
-                        .arg(quoted(d.table), names.join(QStringLiteral(" = ?, "))),
-                    values << rowid);
+        r = unit.tryRun(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                            .arg(quoted(d.table), names.join(QStringLiteral(" = ?, "))),
+                        values << rowid);
     } else {
         QStringList marks;
         for (int i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
-        r = db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(quoted(d.table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                    values);
+        r = unit.tryRun(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(quoted(d.table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                        values);
     }
-    return r.ok() && r.changes == 1;
+    if (r.stored() && r.changes != 1) return WriteResult::refused(Refusal::Other);
+    return r;
 }
 }  // namespace
 
@@ -129,35 +130,40 @@ Result ImportRows(const ExcelImportDescription& d, Mode mode, const std::vector<
     const std::shared_ptr<Database> keep = MainConnection;
     if (!keep || !plainNames(d)) {
         result.refused = total;
+        if (!keep) result.stoppedBy = Refusal::Other;
         return result;
     }
-    const Database& db = *keep;
     const int keyIndex = mode == Mode::UpdateColumn2 ? d.keyColumnByName : d.keyColumnByCode;
 
-    std::optional<Transaction> tx;
-    int pending = 0;  // rows written in the open transaction
+    std::optional<WriteUnit> unit;
+    int pending = 0;  // rows written in the open unit
     int tried = 0;    // rows tried in it
     QElapsedTimer batch;
     for (int i = 0; i < total; ++i) {
-        if (!tx) {
-            tx.emplace(db);
+        if (!unit) {
+            unit.emplace(keep);
             batch.start();
             tried = 0;
         }
-        const bool ok = importRow(db, d, keyIndex, rows[static_cast<size_t>(i)]);
+        const WriteResult r = unit->ok() ? importRow(*unit, d, keyIndex, rows[static_cast<size_t>(i)]) : unit->state();
         ++tried;
-        if (!ok) ++result.refused;
-        else if (tx->begun()) ++pending;
-        else ++result.stored;  // no transaction could be had: the row was committed by itself
+        if (r.stored()) ++pending;
+        else ++result.refused;
 
-        const bool lost = tx->begun() && sqlite3_get_autocommit(db.handle());
-        if (lost || batch.elapsed() >= kBatchMillis || tried >= kBatchRows || i == total - 1) {
-            // A transaction the engine ended on a hard error took its rows with it.
-            if (!lost && (!tx->begun() || tx->commit())) result.stored += pending;
-            else result.refused += pending;
+        if (!unit->ok() || batch.elapsed() >= kBatchMillis || tried >= kBatchRows || i == total - 1) {
+            const WriteResult done = unit->commit();
+            unit.reset();
+            if (done.stored()) {
+                result.stored += pending;
+            } else {
+                // Nothing of the batch is in the file, and the file takes no
+                // more: the rest of the sheet is not written either.
+                result.refused += pending + (total - 1 - i);
+                result.stoppedBy = done.refusal;
+            }
             pending = 0;
-            tx.reset();
-            if (progress) progress(i + 1, total);
+            if (progress) progress(done.stored() ? i + 1 : total, total);
+            if (!done.stored()) break;
         }
     }
     return result;
@@ -449,9 +455,14 @@ void ExcelImportForm::IMPORT() {
     if (!self) return;
     setWorking(false);
     importing_ = false;
-    MessageBox::show(QStringLiteral("Import sudah dilakukan    ") + kCrLf +
-                         QStringLiteral("%1 baris tersimpan, %2 baris ditolak.").arg(r.stored).arg(r.refused),
-                     MessageBox::Buttons::Ok, MessageBox::Icon::Information, QStringLiteral("Status Import"));
+    QString text = QStringLiteral("Import sudah dilakukan    ") + kCrLf +
+                   QStringLiteral("%1 baris tersimpan, %2 baris ditolak.").arg(r.stored).arg(r.refused);
+    // The run stopped because the file took no more rows: say so.
+    if (r.stoppedBy != Refusal::None)
+        text += kCrLf + QStringLiteral("Import berhenti: database tidak dapat ditulis.");
+    MessageBox::show(text, MessageBox::Buttons::Ok,
+                     r.stoppedBy != Refusal::None ? MessageBox::Icon::Warning : MessageBox::Icon::Information,
+                     QStringLiteral("Status Import"));
 }
 
 void ExcelImportForm::CmdKeluar_Click() {

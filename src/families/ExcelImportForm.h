@@ -16,6 +16,7 @@
 
 #include "platform/FileDialog.h"
 #include "platform/SheetReader.h"
+#include "platform/WriteUnit.h"
 
 class QComboBox;
 class QFrame;
@@ -49,8 +50,12 @@ std::optional<Mode> ParseMode(const QString& text);
 bool PreviewRows(const ExcelImportDescription& d, const SheetReader::Sheet& sheet, std::vector<QStringList>* rows);
 
 struct Result {
-    int stored = 0;   // rows added or changed
+    int stored = 0;   // rows added or changed, all in the file
     int refused = 0;  // rows the table refused: no key, a key held by another row, a value too long, ...
+    // What stopped the run when the file could not be written (busy, full,
+    // read-only, gone, ...): the rows of that batch and every later row are
+    // counted as refused. None when the run went through.
+    Refusal stoppedBy = Refusal::None;
 };
 // Called now and then during a run with the rows done so far.
 using Progress = std::function<void(int done, int total)>;
@@ -59,7 +64,8 @@ using Progress = std::function<void(int done, int total)>;
 // mode's key (the whole cell without surrounding blanks; an empty key matches
 // nothing) against the first stored row with that value; a matched row gets
 // the row's non-empty cells, an unmatched one becomes a new row of them. A
-// row is stored whole or not at all.
+// row is stored whole or not at all. The rows are written in batches, each
+// one unit of work (platform/WriteUnit.h).
 Result ImportRows(const ExcelImportDescription& d, Mode mode, const std::vector<QStringList>& rows,
                   const Progress& progress = {});
 

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "platform/Vb.h"
+#include "platform/WriteUnit.h"
 
 namespace RecordStore {
 namespace {
@@ -15,26 +16,41 @@ bool plain(const QString& table, const QStringList& columns) {
     return true;
 }
 
-RecordSet run(const QVariantList& params) {
+RecordSet run(const QString& sql, const QVariantList& params) {
+    SqlText = sql;
     if (!MainConnection) return {};
-    return MainConnection->query(SqlText, params);
+    return MainConnection->query(sql, params);
 }
 
 RecordSet records(const Statement& statement) {
     if (!statement.ok) return {};
-    SqlText = statement.sql;
-    return run(statement.params);
+    return run(statement.sql, statement.params);
 }
 
-Outcome outcomeOf(const ExecResult& r) {
-    if (r.ok()) return r.changes > 0 ? Outcome::Stored : Outcome::RowGone;
-    if (r.rc == 19 /* SQLITE_CONSTRAINT */) {
-        if (r.error.contains(QLatin1String("CHECK"), Qt::CaseInsensitive)) return Outcome::TooLong;
-        if (r.error.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive) ||
-            r.error.contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive))
-            return Outcome::DuplicateKey;
+Outcome outcomeOf(const WriteResult& r) {
+    switch (r.refusal) {
+    case Refusal::None: return Outcome::Stored;
+    case Refusal::DuplicateKey: return Outcome::DuplicateKey;
+    case Refusal::TooLong: return Outcome::TooLong;
+    case Refusal::MissingValue: return Outcome::MissingValue;
+    case Refusal::Busy: return Outcome::Busy;
+    case Refusal::DiskFull: return Outcome::DiskFull;
+    case Refusal::ReadOnly: return Outcome::ReadOnly;
+    case Refusal::FileGone: return Outcome::FileGone;
+    case Refusal::Other: return Outcome::Failed;
     }
     return Outcome::Failed;
+}
+
+// One statement in a unit of its own: Stored only when it changed a row and
+// the change is in the file.
+Outcome write(const QString& sql, const QVariantList& params) {
+    SqlText = sql;
+    WriteUnit unit(MainConnection);
+    const WriteResult r = unit.run(sql, params);
+    if (!r.stored()) return outcomeOf(r);
+    if (r.changes == 0) return Outcome::RowGone;
+    return outcomeOf(unit.commit());
 }
 
 }  // namespace
@@ -88,14 +104,13 @@ RecordSet Search(const QString& table, const QString& orderColumn, const QString
 TextTable Texts(const Statement& statement) {
     if (!statement.ok || !MainConnection) return {};
     SqlText = statement.sql;
-    return MainConnection->queryTexts(SqlText, statement.params);
+    return MainConnection->queryTexts(statement.sql, statement.params);
 }
 
 QStringList Distinct(const QString& table, const QString& column) {
     QStringList values;
     if (!plain(table, {column})) return values;
-    SqlText = QStringLiteral("SELECT DISTINCT %1 FROM %2").arg(quoted(column), quoted(table));
-    const RecordSet rs = run({});
+    const RecordSet rs = run(QStringLiteral("SELECT DISTINCT %1 FROM %2").arg(quoted(column), quoted(table)), {});
     for (const QVariantList& row : rs.rows)
         if (!row.isEmpty() && !row[0].isNull()) values << row[0].toString();
     return values;
@@ -103,8 +118,8 @@ QStringList Distinct(const QString& table, const QString& column) {
 
 RecordSet ReadOne(const QString& table, const QString& keyColumn, const QString& key) {
     if (!plain(table, {keyColumn})) return {};
-    SqlText = QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1").arg(quoted(table), quoted(keyColumn));
-    return run({key});
+    return run(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1").arg(quoted(table), quoted(keyColumn)),
+               {key});
 }
 
 QString OutcomeMessage(Outcome outcome) {
@@ -116,6 +131,17 @@ QString OutcomeMessage(Outcome outcome) {
         return QStringLiteral("Data tidak tersimpan: isian terlalu panjang (paling banyak 250 karakter).");
     case Outcome::RowGone:
         return QStringLiteral("Data tidak tersimpan: data yang diubah sudah tidak ada.");
+    case Outcome::MissingValue:
+        return QStringLiteral("Data tidak tersimpan: kode harus diisi.");
+    case Outcome::Busy:
+        return QStringLiteral("Data tidak tersimpan: database sedang dipakai komputer lain. Silakan coba lagi.");
+    case Outcome::DiskFull:
+        return QStringLiteral("Data tidak tersimpan: disk tempat database penuh.");
+    case Outcome::ReadOnly:
+        return QStringLiteral("Data tidak tersimpan: database hanya dapat dibaca.");
+    case Outcome::FileGone:
+        return QStringLiteral("Data tidak tersimpan: file database sudah dihapus atau diganti. "
+                              "Tutup jendela ini dan buka kembali.");
     case Outcome::Failed:
         return QStringLiteral("Data tidak tersimpan: database tidak dapat ditulis.");
     }
@@ -130,9 +156,9 @@ Outcome Insert(const QString& table, const QStringList& columns, const QVariantL
         names << quoted(c);
         marks << QStringLiteral("?");
     }
-    SqlText = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(quoted(table), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
-    return outcomeOf(MainConnection->exec(SqlText, values));
+    return write(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(quoted(table), names.join(QLatin1String(", ")), marks.join(QLatin1String(", "))),
+                 values);
 }
 
 Outcome Update(const QString& table, const QStringList& columns, const QVariantList& values, const QString& keyColumn,
@@ -143,11 +169,11 @@ Outcome Update(const QString& table, const QStringList& columns, const QVariantL
     QStringList sets;
     for (const QString& c : columns) sets << quoted(c) + QStringLiteral(" = ?");
     // The first row holding the key, as the original's recordset edited it.
-    SqlText = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = (SELECT rowid FROM %1 WHERE %3 = ? ORDER BY rowid LIMIT 1)")
-                  .arg(quoted(table), sets.join(QLatin1String(", ")), quoted(keyColumn));
     QVariantList params = values;
     params << key;
-    return outcomeOf(MainConnection->exec(SqlText, params));
+    return write(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = (SELECT rowid FROM %1 WHERE %3 = ? ORDER BY rowid LIMIT 1)")
+                     .arg(quoted(table), sets.join(QLatin1String(", ")), quoted(keyColumn)),
+                 params);
 }
 
 }  // namespace RecordStore

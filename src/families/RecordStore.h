@@ -57,12 +57,19 @@ QStringList Distinct(const QString& table, const QString& column);
 // The first row whose key column equals the key.
 RecordSet ReadOne(const QString& table, const QString& keyColumn, const QString& key);
 
+// What became of a save: Stored only when the row is in the file. The kinds
+// of refusal are WriteUnit's (platform/WriteUnit.h).
 enum class Outcome {
     Stored,        // the row was written
     DuplicateKey,  // another row has the key (letter case ignored)
     TooLong,       // a text is longer than its column holds
     RowGone,       // no row has the key of the edit
     Failed,        // no database, no table, or another refusal
+    MissingValue,  // a column that needs a value got none
+    Busy,          // another station held the file past the wait
+    DiskFull,      // the disk is full
+    ReadOnly,      // the file cannot be written
+    FileGone,      // the file was deleted or replaced while the program had it open
 };
 // The message a refused save shows; empty for Stored.
 QString OutcomeMessage(Outcome outcome);

@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ReportList.h"
 #include "platform/Vb.h"
+#include "platform/WriteUnit.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -52,8 +53,9 @@ void ValueListEditor::open(CategoryTable table) {
 void ValueListEditor::IsiLV1() {
     std::vector<QStringList> rows;
     if (MainConnection) {
-        SqlText = QStringLiteral("SELECT Kode FROM \"%1\" ORDER BY rowid").arg(CategoryTableName(table_));
-        const RecordSet rs = MainConnection->query(SqlText);
+        const QString sql = QStringLiteral("SELECT Kode FROM \"%1\" ORDER BY rowid").arg(CategoryTableName(table_));
+        SqlText = sql;
+        const RecordSet rs = MainConnection->query(sql);
         for (int i = 0; i < rs.count(); ++i) rows.push_back({QString::number(i + 1), rs.text(i, 0)});
     }
     list_->setRows(std::move(rows));
@@ -81,10 +83,13 @@ void ValueListEditor::CmdHapus_Click() {
                                          MessageBox::Answer::Yes, this);
     if (answer != MessageBox::Answer::Yes) return;
     if (MainConnection) {
-        const QString t = CategoryTableName(table_);
-        SqlText = QStringLiteral("DELETE FROM \"%1\" WHERE rowid = (SELECT rowid FROM \"%1\" WHERE Kode = ? ORDER BY rowid LIMIT 1)")
-                      .arg(t);
-        MainConnection->exec(SqlText, {value});
+        const QString remove =
+            QStringLiteral("DELETE FROM \"%1\" WHERE rowid = (SELECT rowid FROM \"%1\" WHERE Kode = ? ORDER BY rowid LIMIT 1)")
+                .arg(CategoryTableName(table_));
+        SqlText = remove;
+        WriteUnit unit(MainConnection);
+        unit.run(remove, {value});
+        unit.commit();
     }
     IsiLV1();
 }

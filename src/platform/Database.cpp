@@ -349,28 +349,6 @@ bool Database::healthy() const {
     return query(QStringLiteral("PRAGMA schema_version")).ok;
 }
 
-Transaction::Transaction(const Database& db) : db_(db) {
-    // Inside a transaction already, a savepoint keeps this one's steps together.
-    nested_ = db_.inTransaction();
-    begun_ = db_.exec(nested_ ? QStringLiteral("SAVEPOINT tandara_step") : QStringLiteral("BEGIN IMMEDIATE")).ok();
-}
-
-Transaction::~Transaction() {
-    if (!begun_ || done_) return;
-    if (nested_) {
-        db_.exec(QStringLiteral("ROLLBACK TO tandara_step"));
-        db_.exec(QStringLiteral("RELEASE tandara_step"));
-    } else {
-        db_.exec(QStringLiteral("ROLLBACK"));
-    }
-}
-
-bool Transaction::commit() {
-    if (!begun_ || done_) return false;
-    done_ = db_.exec(nested_ ? QStringLiteral("RELEASE tandara_step") : QStringLiteral("COMMIT")).ok();
-    return done_;
-}
-
 QString sqlDateTime(const QDateTime& dt) {
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }

@@ -124,22 +124,6 @@ private:
     unsigned long long device_ = 0, inode_ = 0;  // the file opened
 };
 
-// BEGIN IMMEDIATE ... COMMIT; rolls back when left without commit().
-// Used where another station must not come between two steps. Begun inside
-// another transaction it is a savepoint of that one.
-class Transaction {
-public:
-    explicit Transaction(const Database& db);
-    ~Transaction();
-    bool begun() const { return begun_; }
-    bool commit();
-private:
-    const Database& db_;
-    bool nested_ = false;
-    bool begun_ = false;
-    bool done_ = false;
-};
-
 // Binds a QVariant the way the program stores it: Null, integer, real or text.
 // Booleans are stored as 0/1, dates and times as "yyyy-MM-dd HH:mm:ss".
 QString sqlDateTime(const class QDateTime& dt);

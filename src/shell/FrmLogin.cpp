@@ -126,15 +126,17 @@ void FrmLogin::TampilkanUserName() {
     // MasterUser is missing or empty; a query that fails is no empty table.
     if (!MainConnection) return;
     const Database& db = *MainConnection;
-    SqlText = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'MasterUser' COLLATE NOCASE");
-    const RecordSet table = db.query(SqlText);
+    const QString tableQuery = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'MasterUser' COLLATE NOCASE");
+    SqlText = tableQuery;
+    const RecordSet table = db.query(tableQuery);
     if (!table.ok || table.empty()) return;
     if (table.rows[0][0].toInt() == 0) {
         takeFirstRunPath();
         return;
     }
-    SqlText = QStringLiteral("SELECT Nama FROM MasterUser ORDER BY rowid");
-    const RecordSet users = db.query(SqlText);
+    const QString usersQuery = QStringLiteral("SELECT Nama FROM MasterUser ORDER BY rowid");
+    SqlText = usersQuery;
+    const RecordSet users = db.query(usersQuery);
     if (!users.ok) return;
     if (users.empty()) {
         takeFirstRunPath();
@@ -162,8 +164,9 @@ void FrmLogin::CekNamaDanPassword() {
     bool accepted = false;
     QString storedName;
     if (MainConnection) {
-        SqlText = QStringLiteral("SELECT Nama, Password FROM MasterUser WHERE Nama = ? ORDER BY rowid LIMIT 1");
-        const RecordSet rs = MainConnection->query(SqlText, {typed});
+        const QString sql = QStringLiteral("SELECT Nama, Password FROM MasterUser WHERE Nama = ? ORDER BY rowid LIMIT 1");
+        SqlText = sql;
+        const RecordSet rs = MainConnection->query(sql, {typed});
         if (rs.ok && !rs.empty()) {
             storedName = rs.text(0, 0);
             const QString storedPassword = rs.text(0, 1);

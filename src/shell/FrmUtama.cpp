@@ -35,8 +35,9 @@ const char* const kChildIds[] = {"rubahpassword", "Siswa", "Libur", "PresensiBul
 
 QString BacaJudulDB() {
     if (!MainConnection) return QString();
-    SqlText = QStringLiteral("SELECT Nilai01 FROM Pengaturan WHERE Jenis = 'TitleBar' ORDER BY rowid LIMIT 1");
-    const RecordSet rs = MainConnection->query(SqlText);
+    const QString sql = QStringLiteral("SELECT Nilai01 FROM Pengaturan WHERE Jenis = 'TitleBar' ORDER BY rowid LIMIT 1");
+    SqlText = sql;
+    const RecordSet rs = MainConnection->query(sql);
     if (!rs.ok || rs.empty()) return QString();
     return rs.text(0, 0);
 }
@@ -108,17 +109,13 @@ void FrmUtama::MDIForm_Load() {
     ACPRibbon1->addCat(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("TRANSAKSI"), false);
     ACPRibbon1->addCat(QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("PENGATURAN"), false);
 
-    // Rights: the area flags of the logged-in user's row, found by Nama. A
-    // run without login holds every right; otherwise a missing row, a failed
-    // query or a flag that does not read as true grants nothing.
-    bool granted[5] = {RunWithoutLogin, RunWithoutLogin, RunWithoutLogin, RunWithoutLogin, RunWithoutLogin};
-    if (!RunWithoutLogin && MainConnection) {
-        SqlText = QStringLiteral("SELECT Siswa, Libur, PresensiBulan, Presensi, Pengaturan FROM MasterUser "
-                                 "WHERE Nama = ? ORDER BY rowid LIMIT 1");
-        const RecordSet rs = MainConnection->query(SqlText, {CurrentUserName});
-        if (rs.ok && !rs.empty())
-            for (int i = 0; i < 5; ++i) granted[i] = sqlBool(rs.rows[0][i]);
-    }
+    // Rights: the area flags of the logged-in user's row, found by Nama, each
+    // by itself. A run without login holds every right; otherwise a missing
+    // row, a missing flag column or a flag that does not read as true grants
+    // nothing of its own area.
+    const std::vector<bool> granted = ReadUserAreaFlags(
+        {QStringLiteral("Siswa"), QStringLiteral("Libur"), QStringLiteral("PresensiBulan"), QStringLiteral("Presensi"),
+         QStringLiteral("Pengaturan")});
     ACPRibbon1->addButton(QStringLiteral("rubahpassword"), QStringLiteral("3"), QStringLiteral("Password"), 1);
     struct AreaButton {
         const char* id;
@@ -132,7 +129,7 @@ void FrmUtama::MDIForm_Load() {
                             {"Presensi", "2", "Presensi", 4},
                             {"pengaturan", "3", "PENGATURAN", 20}};
     for (int i = 0; i < 5; ++i) {
-        if (!granted[i]) continue;
+        if (!granted[static_cast<size_t>(i)]) continue;
         ACPRibbon1->addButton(QString::fromLatin1(buttons[i].id), QString::fromLatin1(buttons[i].cat),
                               QString::fromLatin1(buttons[i].caption), buttons[i].picture);
     }

@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Vb.h"
+#include "platform/WriteUnit.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +20,7 @@ std::vector<Student> students(const QString& sql, const QVariantList& params) {
     std::vector<Student> out;
     if (!MainConnection) return out;
     SqlText = sql;
-    const RecordSet rs = MainConnection->query(SqlText, params);
+    const RecordSet rs = MainConnection->query(sql, params);
     out.reserve(static_cast<size_t>(rs.count()));
     for (int i = 0; i < rs.count(); ++i)
         out.push_back({rs.text(i, QStringLiteral("Kode")), rs.text(i, QStringLiteral("Nama")),
@@ -54,21 +55,19 @@ std::optional<QString> ReadCardHeader() {
 }
 
 bool WriteCardHeader(const QString& text) {
-    if (!MainConnection) return false;
-    const Database& db = *MainConnection;
     // Another station must not add a second row between the look-up and the add.
-    Transaction tx(db);
-    if (!tx.begun()) return false;
-    RecordSet rs = db.query(kCardRow);
+    WriteUnit unit(MainConnection);
+    if (!unit.ok()) return false;
+    RecordSet rs = unit.query(kCardRow);
     if (!rs.ok) return false;
     if (rs.empty()) {
-        if (db.exec(QStringLiteral("INSERT INTO Pengaturan (Jenis) VALUES ('Kartu')")).changes != 1) return false;
-        rs = db.query(kCardRow);
+        if (unit.run(QStringLiteral("INSERT INTO Pengaturan (Jenis) VALUES ('Kartu')")).changes != 1) return false;
+        rs = unit.query(kCardRow);
         if (rs.empty()) return false;
     }
-    const ExecResult r = db.exec(QStringLiteral("UPDATE Pengaturan SET Nilai01 = ? WHERE rowid = ?"),
-                                 {text, rs.value(0, QStringLiteral("rowid"))});
-    return r.changes == 1 && tx.commit();
+    const WriteResult r = unit.run(QStringLiteral("UPDATE Pengaturan SET Nilai01 = ? WHERE rowid = ?"),
+                                   {text, rs.value(0, QStringLiteral("rowid"))});
+    return r.changes == 1 && unit.commit().stored();
 }
 
 QString BackgroundPath() { return ProgramFolder::file(QStringLiteral("logokartu.jpg")); }

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/RecordKeys.h"
 #include "platform/Database.h"
+#include "platform/WriteUnit.h"
 
 namespace {
 constexpr int kKeyLimit = 250;  // PresensiBulan.Faktur, text of at most 250 characters
@@ -16,32 +17,32 @@ MonthAssignmentResult AssignStudentsToMonth(const QString& month, const QString&
         result.status = MonthAssignmentResult::Status::BadMonthOrYear;
         return result;
     }
-    if (!MainConnection) return result;
-    const Database& db = *MainConnection;
     const QString thn = prefix.left(4);
     const QString bln = prefix.mid(4, 2);
 
-    Transaction tx(db);
-    if (!tx.begun()) return result;
-    SqlText = QStringLiteral("SELECT Kode, Nama, Kelas, Jurusan, TA, NoAbsen FROM Siswa");
-    const RecordSet students = db.query(SqlText);
+    WriteUnit unit(MainConnection);
+    if (!unit.ok()) return result;
+    const QString read = QStringLiteral("SELECT Kode, Nama, Kelas, Jurusan, TA, NoAbsen FROM Siswa");
+    SqlText = read;
+    const RecordSet students = unit.query(read);
     if (!students.ok) return result;
     result.students = students.count();
-    SqlText = QStringLiteral(
+    const QString add = QStringLiteral(
         "INSERT INTO PresensiBulan (Faktur, Bln, Thn, SiswaKode, SiswaNama, SiswaKelas, SiswaJurusan, SiswaTA, "
         "SiswaNoAbsen) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ? "
         "WHERE NOT EXISTS (SELECT 1 FROM PresensiBulan WHERE Faktur = ?)");
+    SqlText = add;
     for (const QVariantList& s : students.rows) {
         const QString key = MonthlyRecordKey(month, year, s[0].isNull() ? QString() : s[0].toString());
         if (key.size() > kKeyLimit) {  // the sheet's key column cannot hold it
             ++result.refused;
             continue;
         }
-        const ExecResult r = db.exec(SqlText, {key, bln, thn, s[0], s[1], s[2], s[3], s[4], s[5], key});
-        if (!r.ok()) return result;  // rolled back: nothing of this run stays
+        const WriteResult r = unit.run(add, {key, bln, thn, s[0], s[1], s[2], s[3], s[4], s[5], key});
+        if (!r.stored()) break;  // the unit stopped: nothing of this run stays
         result.added += r.changes;
     }
-    if (!tx.commit()) {
+    if (!unit.commit().stored()) {
         result.added = 0;
         result.refused = 0;
         return result;

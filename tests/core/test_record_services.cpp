@@ -258,4 +258,29 @@ TEST_F(RecordServices, AreaRightsOfTheLoggedInUser) {
     EXPECT_TRUE(all.add && all.edit && all.remove);
 }
 
+// A MasterUser table of an older school lacks some flag columns: each
+// missing column denies only its own area or right, not all of them.
+TEST_F(RecordServices, AMissingFlagColumnDeniesOnlyItsOwnAreaOrRight) {
+    ASSERT_TRUE(db().exec("DROP TABLE MasterUser").ok());
+    ASSERT_TRUE(db().exec("CREATE TABLE MasterUser (Kode TEXT, Nama TEXT, Password TEXT, Siswa INTEGER, "
+                          "Presensi INTEGER, Pengaturan INTEGER, SiswaA INTEGER, SiswaC INTEGER)")
+                    .ok());
+    ASSERT_TRUE(db().exec("INSERT INTO MasterUser VALUES ('Budi', 'Budi', '', 1, 1, 0, 1, 1)").ok());
+    CurrentUserName = QStringLiteral("Budi");
+    const QStringList areas{"Siswa", "Libur", "PresensiBulan", "Presensi", "Pengaturan"};
+    EXPECT_EQ(ReadUserAreaFlags(areas), (std::vector<bool>{true, false, false, true, false}));
+    const AreaRights siswa = ReadAreaRights("Siswa");
+    EXPECT_TRUE(siswa.add);
+    EXPECT_FALSE(siswa.edit);  // no SiswaB column
+    EXPECT_TRUE(siswa.remove);
+
+    CurrentUserName = QStringLiteral("nobody");
+    EXPECT_EQ(ReadUserAreaFlags(areas), std::vector<bool>(5, false));
+    MainConnection.reset();
+    CurrentUserName = QStringLiteral("Budi");
+    EXPECT_EQ(ReadUserAreaFlags(areas), std::vector<bool>(5, false));
+    RunWithoutLogin = true;
+    EXPECT_EQ(ReadUserAreaFlags(areas), std::vector<bool>(5, true));
+}
+
 }  // namespace

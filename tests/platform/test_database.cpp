@@ -290,22 +290,6 @@ TEST_F(DatabaseFile, RefusedWritesAreReportedToTheCaller) {
     EXPECT_FALSE(bad.error.isEmpty());
 }
 
-TEST_F(DatabaseFile, ATransactionLeftWithoutCommitIsRolledBack) {
-    makeDatabase();
-    {
-        Transaction tx(db());
-        ASSERT_TRUE(tx.begun());
-        db().exec(QStringLiteral("INSERT INTO Siswa (Kode) VALUES ('S1')"));
-    }
-    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Siswa")), "0");
-    {
-        Transaction tx(db());
-        db().exec(QStringLiteral("INSERT INTO Siswa (Kode) VALUES ('S1')"));
-        EXPECT_TRUE(tx.commit());
-    }
-    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Siswa")), "1");
-}
-
 TEST(DatabaseValues, YesNoAndDatesAsStored) {
     struct {
         QVariant v;
