@@ -3,6 +3,7 @@
 #include "core/Connection.h"
 #include "core/MainHost.h"
 #include "core/RecordServices.h"
+#include "core/Globals.h"
 #include "core/WindowLook.h"
 #include "families/FormKit.h"
 #include "families/RecordInputForm.h"
@@ -21,6 +22,7 @@
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -411,7 +413,8 @@ void RecordListForm::fill(TextTable rows, bool search) {
 }
 
 void RecordListForm::IsiLV1() {
-    fill(RecordStore::Texts(filteredStatement()), false);
+    shown_ = currentState(false);
+    fill(RecordStore::Texts(shown_->statement), false);
     if (d_.variant == ListVariant::MasterData && list_->rowCount() == 0) WarnaKosong();
 }
 
@@ -422,7 +425,8 @@ void RecordListForm::WarnaKosong() {
 }
 
 void RecordListForm::Pencarian() {
-    fill(RecordStore::Texts(searchStatement()), true);
+    shown_ = currentState(true);
+    fill(RecordStore::Texts(shown_->statement), true);
 }
 
 void RecordListForm::Tampilkan(int filter) {
@@ -591,7 +595,9 @@ std::vector<QStringList> RecordListForm::rowsAsShown(bool withNumber) const {
     return rows;
 }
 
-std::vector<ListExport::Filter> RecordListForm::filterStates() const {
+std::vector<ListExport::Filter> RecordListForm::filterStates() const { return shown().filters; }
+
+std::vector<ListExport::Filter> RecordListForm::currentFilterStates() const {
     std::vector<ListExport::Filter> out;
     for (size_t i = 0; i < d_.filters.size(); ++i) out.push_back({reportLabel(i), combos_[i]->currentText()});
     return out;
@@ -606,4 +612,96 @@ CandyButton* RecordListForm::button(const QString& name) const { return findChil
 
 QComboBox* RecordListForm::filterCombo(int filter) const {
     return filter >= 0 && filter < static_cast<int>(combos_.size()) ? combos_[static_cast<size_t>(filter)] : nullptr;
+}
+
+// ---- What filled the list, and the exports that read it -----------------
+
+RecordListForm::Shown RecordListForm::currentState(bool search) const {
+    Shown s;
+    s.search = search;
+    if (search) {
+        s.statement = searchStatement();
+        // The search passes over the filters and the date range.
+        for (size_t i = 0; i < d_.filters.size(); ++i) s.filters.push_back({reportLabel(i), kSemua});
+        s.filters.push_back({QStringLiteral("Cari"), txtCari_->text()});
+    } else {
+        s.statement = filteredStatement();
+        s.filters = currentFilterStates();
+        s.range = dateRange();
+    }
+    s.from = rangeFrom();
+    s.to = rangeTo();
+    return s;
+}
+
+const RecordListForm::Shown& RecordListForm::shown() const {
+    // Before the first fill the exports read the controls as they stand.
+    if (!shown_) shown_ = currentState(false);
+    return *shown_;
+}
+
+std::vector<QStringList> RecordListForm::rowsCapped(int cap) const {
+    std::vector<QStringList> rows = rowsAsShown();
+    if (cap > 0)
+        for (QStringList& r : rows)
+            if (r.size() > cap) r = r.mid(0, cap);
+    return rows;
+}
+
+void RecordListForm::Eksport() {
+    const ListExports& x = d_.exports;
+    ListExport::ExportSelection(x.name, x.columns, RecordStore::Records(shown().statement), x.columns);
+}
+
+void RecordListForm::EksportHTML() {
+    const ListExports& x = d_.exports;
+    if (d_.variant == ListVariant::MasterData) {
+        ListExport::ExportShownRows(x.name, x.title, shown().filters, rowsCapped(x.printColumnCap));
+        return;
+    }
+    ListExport::HtmlReport report;
+    report.name = x.name;
+    report.title = x.title;
+    QString range;
+    if (shown().range)
+        range = shown().range->from.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" s/d ") +
+                shown().range->to.toString(QStringLiteral("dd-MM-yyyy"));
+    report.info = ListExport::AttendanceStamp(range, shown().filters);
+    report.emptyPreBlock = true;
+    report.rows = rowsCapped(x.printColumnCap);
+    ListExport::ExportHtml(report);
+}
+
+void RecordListForm::EksportLV1() {
+    const ListExports& x = d_.exports;
+    ListExport::Workbook wb;
+    wb.name = x.name;
+    QString range;
+    if (!d_.dateRangeColumn.isEmpty())
+        range = QStringLiteral("Mulai Tgl:") + shown().from.toString(QStringLiteral("M/d/yyyy")) +
+                QStringLiteral("  Sampai Tgl:") + shown().to.toString(QStringLiteral("M/d/yyyy"));
+    wb.leadRows = {ReportHeader1, ReportHeader2, ReportHeader3, QStringLiteral("  "), range, QStringLiteral("  ")};
+    wb.captions = x.listCaptions;
+    for (QStringList& r : rowsCapped(x.listColumnCap)) wb.rows.push_back(QVariantList(r.begin(), r.end()));
+    wb.fitColumns = false;
+    ListExport::ExportWorkbook(wb);
+}
+
+void RecordListForm::EksportAll() {
+    const ListExports& x = d_.exports;
+    // The columns the list shows as dates go into the workbook as date cells.
+    QSet<QString> dates;
+    for (const ListColumn& c : d_.columns)
+        if (!c.field.isEmpty() && c.format != CellFormat::Text) dates.insert(c.field);
+    ListExport::Workbook wb;
+    wb.name = x.name;
+    wb.captions = x.columns;
+    wb.rows = ListExport::RowsOf(RecordStore::Filtered(d_.table, d_.keyColumn, {}), x.columns);
+    for (QVariantList& r : wb.rows)
+        for (int c = 0; c < r.size(); ++c)
+            if (dates.contains(x.columns[c]) && !r[c].isNull()) {
+                const QDateTime dt = storedDateTime(r[c]);
+                if (dt.isValid()) r[c] = dt;
+            }
+    ListExport::ExportWorkbook(wb);
 }

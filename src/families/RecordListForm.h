@@ -94,6 +94,30 @@ struct ListButton {
     ControlLook look{};  // its font and caption colour; empty: the window's
 };
 
+// The exports of a member, as the set of its variant.
+//  - Master data: "Eksport ke Excel" (Eksport) writes the selection that
+//    filled the list, the stored values of `columns` under their names;
+//    "Eksport ke HTML" (EksportHTML) writes the rows shown under the print
+//    stamp and the filters' texts.
+//  - Attendance: "Eksport Daftar" (EksportLV1) writes the rows shown under the
+//    report header lines (and the date range, when the member has one);
+//    "Eksport Semua" (EksportAll) writes every stored row, the values of
+//    `columns` under their names, dates as date cells; "Cetak Daftar"
+//    (EksportHTML) writes the rows shown under "Tanggal Cetak:", the date
+//    range and the filters' texts.
+// Every export reads the state that filled the list, never a filter text
+// typed or reset since: what it writes agrees with the rows shown.
+struct ListExports {
+    QString name;         // the files' base name: "Siswa" gives xls/Siswa-<stamp>.xlsx and htm/Siswa.htm
+    QString title;        // the report's title: "SISWA"
+    QStringList columns;  // Eksport and EksportAll: the stored columns, their names the caption row
+    // EksportLV1: the caption row, and at most this many list columns after the running number.
+    QStringList listCaptions{QStringLiteral("Kode"), QStringLiteral("Nama")};
+    int listColumnCap = 38;
+    // EksportHTML: at most this many list columns after the running number; 0: all.
+    int printColumnCap = 0;
+};
+
 struct RecordListDescription {
     ListVariant variant = ListVariant::MasterData;
     QString name;        // the window's name: "AaSiswa"
@@ -112,6 +136,8 @@ struct RecordListDescription {
     std::function<RecordInputForm*()> inputDialog;
     // Runs after an add dialog was shown (variant B: the record code, the dates).
     std::function<void(RecordInputForm&)> prepareAdd;
+    // What the export procedures write; a button runs one as its action.
+    ListExports exports;
 };
 
 class RecordListForm : public QWidget {
@@ -131,6 +157,13 @@ public:
     void Tampilkan(int filter);  // refills a filter combo's list; its text goes back to "SEMUA"
     void WarnaKosong();    // adds ten blank rows to an empty list
 
+    // The exports of the description (ListExports): master data Eksport and
+    // EksportHTML; attendance EksportLV1, EksportAll and EksportHTML.
+    void Eksport();
+    void EksportHTML();
+    void EksportLV1();
+    void EksportAll();
+
     // The status label of variant A: shown for 2000 ms, or until hidden.
     void showStatus(const QString& text);
     void hideStatus();
@@ -141,7 +174,8 @@ public:
     // included; without the running number unless asked for.
     QStringList headersAsShown(bool withNumber = false) const;
     std::vector<QStringList> rowsAsShown(bool withNumber = false) const;
-    // The filter combos' captions and texts at this moment.
+    // The filters' report labels and texts that filled the list (after a
+    // search: every filter "SEMUA", then "Cari" with the searched text).
     std::vector<ListExport::Filter> filterStates() const;
     // The selection that fills the list (the filters and the date range).
     RecordSet queryFiltered() const;
@@ -183,6 +217,21 @@ private:
     void echoDates();
     std::vector<RecordStore::Filter> filterValues() const;
     QString reportLabel(size_t filter) const;
+    std::vector<ListExport::Filter> currentFilterStates() const;
+
+    // The state that filled the list: its statement, the filter texts, the
+    // date range. The exports read it, so they agree with the rows shown even
+    // when a filter's text was typed or reset since.
+    struct Shown {
+        bool search = false;
+        RecordStore::Statement statement;
+        std::vector<ListExport::Filter> filters;
+        std::optional<RecordStore::DateRange> range;
+        QDate from, to;  // the pickers, switched on or not
+    };
+    Shown currentState(bool search) const;
+    const Shown& shown() const;
+    std::vector<QStringList> rowsCapped(int cap) const;
 
     RecordListDescription d_;
     ReportList* list_ = nullptr;
@@ -204,4 +253,5 @@ private:
     QLineEdit* infoTanggal2_ = nullptr;
     QPointer<RecordInputForm> dialog_;
     QMetaObject::Connection subWindowState_;
+    mutable std::optional<Shown> shown_;
 };

@@ -22,10 +22,6 @@ RecordSet run(const QString& sql, const QVariantList& params) {
     return MainConnection->query(sql, params);
 }
 
-RecordSet records(const Statement& statement) {
-    if (!statement.ok) return {};
-    return run(statement.sql, statement.params);
-}
 
 Outcome outcomeOf(const WriteResult& r) {
     switch (r.refusal) {
@@ -83,7 +79,7 @@ Statement FilteredStatement(const QString& table, const QString& keyColumn, cons
 
 RecordSet Filtered(const QString& table, const QString& keyColumn, const std::vector<Filter>& filters,
                    const std::optional<DateRange>& range) {
-    return records(FilteredStatement(table, keyColumn, filters, range));
+    return Records(FilteredStatement(table, keyColumn, filters, range));
 }
 
 Statement SearchStatement(const QString& table, const QString& orderColumn, const QStringList& joined,
@@ -98,7 +94,7 @@ Statement SearchStatement(const QString& table, const QString& orderColumn, cons
 }
 
 RecordSet Search(const QString& table, const QString& orderColumn, const QStringList& joined, const QString& text) {
-    return records(SearchStatement(table, orderColumn, joined, text));
+    return Records(SearchStatement(table, orderColumn, joined, text));
 }
 
 TextTable Texts(const Statement& statement) {
@@ -174,6 +170,11 @@ Outcome Update(const QString& table, const QStringList& columns, const QVariantL
     return write(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = (SELECT rowid FROM %1 WHERE %3 = ? ORDER BY rowid LIMIT 1)")
                      .arg(quoted(table), sets.join(QLatin1String(", ")), quoted(keyColumn)),
                  params);
+}
+
+RecordSet Records(const Statement& statement) {
+    if (!statement.ok) return {};
+    return run(statement.sql, statement.params);
 }
 
 }  // namespace RecordStore

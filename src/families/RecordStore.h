@@ -49,6 +49,9 @@ RecordSet Filtered(const QString& table, const QString& keyColumn, const std::ve
 Statement SearchStatement(const QString& table, const QString& orderColumn, const QStringList& joined,
                           const QString& text);
 RecordSet Search(const QString& table, const QString& orderColumn, const QStringList& joined, const QString& text);
+// A statement's rows with their stored values, run on MainConnection with
+// its text in SqlText; ok false when the statement is not ok or fails.
+RecordSet Records(const Statement& statement);
 // A statement's rows as texts (what the lists show), run on MainConnection
 // with its text in SqlText.
 TextTable Texts(const Statement& statement);

@@ -11,7 +11,6 @@
 #include "students/AaSiswaInput.h"
 #include "students/FrmKartuAnggotaSekolah.h"
 #include "students/MonthAssignment.h"
-#include "students/StudentExport.h"
 
 #include <QComboBox>
 
@@ -43,18 +42,21 @@ RecordListDescription AaSiswa::Description() {
     d.buttons = {
         // The member-card sheet (FrmKartuAnggotaSekolah), modeless, owned by the main window.
         {QStringLiteral("CmdKartuAnggota"), QStringLiteral("Kartu"), 14520, 360, 610, 250, ButtonPlace::Fixed,
-         [](RecordListForm&) { FrmKartuAnggotaSekolah::showSheet(MainHost::window()); }, {}},
+         [](RecordListForm&) { FrmKartuAnggotaSekolah::showSheet(MainHost::window()); }},
         // The Excel export of the filtered students.
         {QStringLiteral("CmdEksport"), QStringLiteral("Eksport ke Excel"), 15240, 60, 1335, 200,
-         ButtonPlace::ListRight, StudentExport::Eksport, {}},
+         ButtonPlace::ListRight, &RecordListForm::Eksport},
         // The import window AaSiswaImport, a child window of the main window.
         {QStringLiteral("CmdImport"), QStringLiteral("Import dari Excel"), 15240, 300, 1335, 200,
-         ButtonPlace::ListRight, [](RecordListForm&) { AaSiswaImport::Open(); }, {}},
+         ButtonPlace::ListRight, [](RecordListForm&) { AaSiswaImport::Open(); }},
         // The HTML report htm/Siswa.htm of the rows shown.
         {QStringLiteral("CmdEksportHTML"), QStringLiteral("Eksport ke HTML"), 15240, 560, 1335, 195,
-         ButtonPlace::ListRight, StudentExport::EksportHTML, {}},
+         ButtonPlace::ListRight, &RecordListForm::EksportHTML},
     };
     d.inputDialog = [] { return new AaSiswaInput; };
+    d.exports.name = QStringLiteral("Siswa");
+    d.exports.title = QStringLiteral("SISWA");
+    d.exports.columns = d.searchColumns;  // Kode, Nama, Kelas, Jurusan, Jenjang, TA, NoAbsen
     return d;
 }
 

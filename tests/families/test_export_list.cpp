@@ -15,13 +15,6 @@
 
 namespace {
 
-QStringList openedFiles() {
-    QStringList out;
-    for (const auto& r : Shell::recorded())
-        if (r.kind == QLatin1String("open")) out << r.target;
-    return out;
-}
-
 const QString CRLF = QStringLiteral("\r\n");
 
 }  // namespace
@@ -41,7 +34,7 @@ TEST_F(ListExportTest, WorkbookReadsBackWithTextCellsDatesAndABoldBlueCaptionRow
     const QString path = ListExport::ExportWorkbook(wb);
     ASSERT_FALSE(path.isEmpty()) << qPrintable(messages.texts().join(" | "));
     EXPECT_TRUE(path.startsWith(file("xls/Presensi-")) && path.endsWith(".xlsx")) << qPrintable(path);
-    EXPECT_EQ(openedFiles(), QStringList{path});
+    EXPECT_EQ(OpenedFiles(), QStringList{path});
     EXPECT_TRUE(messages.shown().empty());
 
     QString err;
@@ -83,7 +76,7 @@ TEST_F(ListExportTest, EveryWorkbookExportIsANewFileAndAnUnwritableFolderIsSaidO
     ASSERT_FALSE(first.isEmpty());
     ASSERT_FALSE(second.isEmpty());
     EXPECT_NE(first, second);
-    EXPECT_EQ(openedFiles(), (QStringList{first, second}));
+    EXPECT_EQ(OpenedFiles(), (QStringList{first, second}));
 
     // A file named xls where the folder should be: nothing written, one message, nothing opened.
     ASSERT_TRUE(QDir(file("xls")).removeRecursively());
@@ -94,7 +87,7 @@ TEST_F(ListExportTest, EveryWorkbookExportIsANewFileAndAnUnwritableFolderIsSaidO
     EXPECT_TRUE(ListExport::ExportWorkbook(wb).isEmpty());
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_TRUE(messages.texts().first().startsWith("Eksport gagal, file tidak dapat ditulis:"));
-    EXPECT_TRUE(openedFiles().isEmpty());
+    EXPECT_TRUE(OpenedFiles().isEmpty());
 }
 
 TEST_F(ListExportTest, MasterListReportEscapesEveryValueAndKeepsEmptyCells) {
@@ -121,7 +114,7 @@ TEST_F(ListExportTest, MasterListReportEscapesEveryValueAndKeepsEmptyCells) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBF") + (expected + CRLF).toUtf8());
-    EXPECT_EQ(openedFiles(), QStringList{path});
+    EXPECT_EQ(OpenedFiles(), QStringList{path});
 }
 
 TEST_F(ListExportTest, AttendanceReportHasItsStampLineAndAnEmptyPreBlock) {
@@ -148,5 +141,5 @@ TEST_F(ListExportTest, ReportThatCannotBeWrittenIsSaidOnceAndNothingIsOpened) {
     EXPECT_TRUE(ListExport::ExportHtml(r).isEmpty());
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_TRUE(messages.texts().first().contains("htm/Libur.htm"));
-    EXPECT_TRUE(openedFiles().isEmpty());
+    EXPECT_TRUE(OpenedFiles().isEmpty());
 }

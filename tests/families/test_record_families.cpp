@@ -13,12 +13,17 @@
 #include "platform/CandyButton.h"
 #include "platform/Clock.h"
 #include "platform/ReportList.h"
+#include "platform/SheetReader.h"
+#include "platform/Shell.h"
+#include "support/Package.h"
 #include "platform/Vb.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -144,7 +149,13 @@ RecordListDescription dailyList() {
     d.filters = {NamedFilter("Tgl", "Tanggal", 2280), NamedFilter("SiswaKode", "Kode/NISN", 3961)};
     d.searchColumns = {"Faktur", "Tgl", "SiswaKode"};
     d.dateRangeColumn = "Tanggal";
-    d.buttons = {{"CmdEksportLV1", "Eksport Daftar", 16000, 285, 2295, 255, ButtonPlace::WindowRight, {}, {}}};
+    d.buttons = {{"CmdEksportAll", "Eksport Semua", 16000, 15, 2295, 255, ButtonPlace::WindowRight, &RecordListForm::EksportAll},
+                 {"CmdEksportLV1", "Eksport Daftar", 16000, 285, 2295, 255, ButtonPlace::WindowRight, &RecordListForm::EksportLV1},
+                 {"CmdEksportHTML", "Cetak Daftar", 16000, 555, 2295, 255, ButtonPlace::WindowRight, &RecordListForm::EksportHTML}};
+    d.exports.name = "Presensi";
+    d.exports.title = "PRESENSI";
+    d.exports.columns = {"Faktur", "Tanggal", "Waktu", "Tgl", "SiswaKode"};
+    d.exports.listColumnCap = 4;
     d.inputDialog = [] { return new RecordInputForm(dailyInput()); };
     d.prepareAdd = [](RecordInputForm& f) {
         f.AturFaktur();
@@ -505,4 +516,105 @@ TEST_F(AttendanceVariant, AddOnlyChecksStopTheAddAndLetTheEditThrough) {
     QTest::mouseClick(d->findChild<QPushButton*>("CmdSimpanEdit"), Qt::LeftButton);
     EXPECT_EQ(messages.texts().size(), 1);
     EXPECT_EQ(column("SELECT Faktur || '|' || IFNULL(SiswaKode, 'null') FROM Presensi"), QStringList{"20240527-S1|"});
+}
+
+namespace {
+
+SheetReader::Sheet readBack(const QString& path) {
+    QString err;
+    SheetReader::Sheet sheet;
+    auto book = SheetReader::open(path, &err);
+    EXPECT_TRUE(book && book->readSheet("Sheet1", &sheet, &err)) << qPrintable(err);
+    return sheet;
+}
+
+// The sheet XML's element of one cell: "<c r="B2" s="1"><v>45439.5</v></c>".
+QString cellXml(const QString& path, const QString& cell) {
+    const QString xml = QString::fromUtf8(PackagePart(path, "xl/worksheets/sheet1.xml"));
+    const QRegularExpression re(QStringLiteral("<c r=\"%1\"[^>]*>.*?</c>").arg(cell));
+    return re.match(xml).captured(0);
+}
+
+}  // namespace
+
+TEST_F(AttendanceVariant, TheAttendanceExportsAreTheDescriptionsAndReadWhatFilledTheList) {
+    ReportHeader1 = "sma harapan";
+    ReportHeader2 = "Jl. Mawar";
+    ReportHeader3 = "Kota";
+    const QDate today = Clock::today();  // Monday 2024-05-27
+    addRecord("A1", today, "S1");
+    addRecord("A2", today.addDays(-1), "S2", QTime(13, 0));
+    addRecord("A3", today.addDays(-40), "S3");
+    open();
+    auto* tgl = list->findChild<QComboBox*>("TxtTgl");
+    tgl->setEditText("27");
+    QTest::mouseClick(list->findChild<QPushButton*>("CmdRefresh"), Qt::LeftButton);
+    ASSERT_EQ(keys(), QStringList{"A1"});
+    // Entering the combo puts "SEMUA" back; the list and every export keep "27".
+    tgl->setFocus();
+    settle();
+    EXPECT_EQ(tgl->currentText(), "SEMUA");
+    ASSERT_EQ(keys(), QStringList{"A1"});
+
+    // "Eksport Daftar": the header lines, the range, the two captions, the rows
+    // as shown, at most the member's cap of columns, default widths.
+    QTest::mouseClick(list->findChild<QPushButton*>("CmdEksportLV1"), Qt::LeftButton);
+    ASSERT_EQ(OpenedFiles().size(), 1) << qPrintable(messages.texts().join(" | "));
+    const QString daftar = OpenedFiles().last();
+    EXPECT_TRUE(daftar.startsWith(file("xls/Presensi-")));
+    SheetReader::Sheet sheet = readBack(daftar);
+    EXPECT_EQ(sheet.header.value(0), "sma harapan");
+    ASSERT_EQ(sheet.rows.size(), 7u);
+    EXPECT_EQ(sheet.rows[1].value(0), "Kota");
+    EXPECT_EQ(sheet.rows[3].value(0), "Mulai Tgl:4/27/2024  Sampai Tgl:5/27/2024");
+    EXPECT_EQ(sheet.rows[5].mid(0, 2), (QStringList{"Kode", "Nama"}));
+    EXPECT_EQ(sheet.rows[5].value(2), "");
+    EXPECT_EQ(sheet.rows[6].mid(0, 2), (QStringList{"A1", "5/27/2024"}));
+    EXPECT_EQ(sheet.rows[6].value(2), "27-05-2024 07:05:09");
+    EXPECT_EQ(sheet.rows[6].value(3), "27");
+    EXPECT_EQ(sheet.rows[6].value(4), "");  // the fifth column is past the cap
+    EXPECT_EQ(CellLooks(daftar).value("A7"), "bold blue");
+    EXPECT_EQ(CellLooks(daftar).value("B7"), "bold blue");
+
+    // "Cetak Daftar": the print stamp, the range, each filter by its report label.
+    QTest::mouseClick(list->findChild<QPushButton*>("CmdEksportHTML"), Qt::LeftButton);
+    EXPECT_EQ(OpenedFiles().last(), file("htm/Presensi.htm"));
+    QFile html(file("htm/Presensi.htm"));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(html.readAll());
+    EXPECT_TRUE(text.contains("<strong>PRESENSI</strong>"));
+    EXPECT_TRUE(text.contains("<pre>\r\nTanggal Cetak: Senin, 27-05-2024 14:35\r\n"
+                              "27-04-2024 s/d 27-05-2024  Tgl:27  SiswaKode:SEMUA\r\n</pre>\r\n<pre>\r\n\r\n</pre>"))
+        << qPrintable(text);
+    EXPECT_EQ(text.count("<tr>"), 1);
+    EXPECT_TRUE(text.contains("<td>A1</td>"));
+
+    // A search fills the list from the whole table: the print says so.
+    auto* cari = list->findChild<QLineEdit*>("TxtCari");
+    cari->setText("S");
+    QTest::keyClick(cari, Qt::Key_Return);
+    ASSERT_EQ(keys(), (QStringList{"A1", "A2", "A3"}));
+    QTest::mouseClick(list->findChild<QPushButton*>("CmdEksportHTML"), Qt::LeftButton);
+    html.close();
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QString searched = QString::fromUtf8(html.readAll());
+    EXPECT_TRUE(searched.contains("Tanggal Cetak: Senin, 27-05-2024 14:35\r\n  Tgl:SEMUA  SiswaKode:SEMUA  Cari:S\r\n"))
+        << qPrintable(searched);
+    EXPECT_EQ(searched.count("<tr>"), 3);
+
+    // "Eksport Semua": every stored row under the column names, the dates as date cells.
+    QTest::mouseClick(list->findChild<QPushButton*>("CmdEksportAll"), Qt::LeftButton);
+    const QString semua = OpenedFiles().last();
+    sheet = readBack(semua);
+    EXPECT_EQ(sheet.header.mid(0, 5), (QStringList{"Faktur", "Tanggal", "Waktu", "Tgl", "SiswaKode"}));
+    ASSERT_EQ(sheet.rows.size(), 3u);
+    EXPECT_EQ(sheet.rows[1].value(0), "A2");
+    EXPECT_EQ(sheet.rows[1].value(3), "26");
+    const QString waktu = cellXml(semua, "C3");
+    EXPECT_FALSE(waktu.contains(" t=")) << qPrintable(waktu);  // a number, not a text
+    const int serial = QDate(1899, 12, 30).daysTo(today.addDays(-1));
+    EXPECT_TRUE(waktu.contains(QStringLiteral("<v>%1.5").arg(serial))) << qPrintable(waktu);  // 13:00 is half past the day
+    EXPECT_FALSE(cellXml(semua, "D3").isEmpty());
+    EXPECT_TRUE(cellXml(semua, "D3").contains(" t=")) << qPrintable(cellXml(semua, "D3"));  // "26" stays a text
+    EXPECT_TRUE(messages.shown().empty());
 }

@@ -13,12 +13,6 @@
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
 
-QStringList opened() {
-    QStringList out;
-    for (const auto& r : Shell::recorded())
-        if (r.kind == QLatin1String("open")) out << r.target;
-    return out;
-}
 }  // namespace
 
 class StudentExports : public StudentWindowTest {
@@ -35,15 +29,9 @@ protected:
 
 TEST_F(StudentExports, WorkbookHoldsTheFilteredStudentsInCodeOrderUnderABoldBlueCaptionRow) {
     fillRegister();
-    // A search narrows the list, not the workbook.
-    focus(cari());
-    QTest::keyClicks(cari(), "Cici");
-    QTest::keyClick(cari(), Qt::Key_Return);
-    ASSERT_EQ(lv()->rowCount(), 1);
-
     QTest::mouseClick(button("CmdEksport"), Qt::LeftButton);
-    ASSERT_EQ(opened().size(), 1) << qPrintable(messages.texts().join(" | "));
-    const QString path = opened().first();
+    ASSERT_EQ(OpenedFiles().size(), 1) << qPrintable(messages.texts().join(" | "));
+    const QString path = OpenedFiles().first();
     EXPECT_TRUE(path.startsWith(file("xls/Siswa-")) && path.endsWith(".xlsx")) << qPrintable(path);
 
     QString err;
@@ -62,10 +50,11 @@ TEST_F(StudentExports, WorkbookHoldsTheFilteredStudentsInCodeOrderUnderABoldBlue
 
     // Exporting again makes another workbook; an empty selection gives the caption row alone.
     combo("TxtKelas")->setEditText("XII");
+    QTest::mouseClick(button("CmdRefresh"), Qt::LeftButton);
     QTest::mouseClick(button("CmdEksport"), Qt::LeftButton);
-    ASSERT_EQ(opened().size(), 2);
-    EXPECT_NE(opened()[1], path);
-    auto empty = SheetReader::open(opened()[1], &err);
+    ASSERT_EQ(OpenedFiles().size(), 2);
+    EXPECT_NE(OpenedFiles()[1], path);
+    auto empty = SheetReader::open(OpenedFiles()[1], &err);
     ASSERT_TRUE(empty && empty->readSheet("Sheet1", &sheet, &err));
     EXPECT_EQ(sheet.header.size(), 7);
     EXPECT_TRUE(sheet.rows.empty());
@@ -78,7 +67,7 @@ TEST_F(StudentExports, HtmlReportShowsTheListedRowsUnderTheFilterTexts) {
     fillRegister();
     QTest::mouseClick(button("CmdEksportHTML"), Qt::LeftButton);
     const QString path = file("htm/Siswa.htm");
-    ASSERT_EQ(opened(), QStringList{path});
+    ASSERT_EQ(OpenedFiles(), QStringList{path});
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString expected =
@@ -95,6 +84,47 @@ TEST_F(StudentExports, HtmlReportShowsTheListedRowsUnderTheFilterTexts) {
         "    <td>X-1</td>" + CRLF + "    <td></td>" + CRLF + "    <td>SMA</td>" + CRLF + "    <td>2024/2025</td>" +
         CRLF + "    <td>03</td>" + CRLF + "  </tr>" + CRLF + CRLF + "</table>" + CRLF + "<hr>" + CRLF;
     EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBF") + expected.toUtf8());
+}
+
+TEST_F(StudentExports, ExportsAgreeWithTheRowsShownWhateverTheCombosSayNow) {
+    fillRegister();
+    ASSERT_EQ(shownColumn(1), (QStringList{"08", "S03"}));
+    // Entering the filter combo puts "SEMUA" back; the list keeps its X-1 rows.
+    focus(combo("TxtKelas"));
+    EXPECT_EQ(combo("TxtKelas")->currentText(), "SEMUA");
+    ASSERT_EQ(shownColumn(1), (QStringList{"08", "S03"}));
+
+    QTest::mouseClick(button("CmdEksport"), Qt::LeftButton);
+    ASSERT_EQ(OpenedFiles().size(), 1) << qPrintable(messages.texts().join(" | "));
+    QString err;
+    SheetReader::Sheet sheet;
+    auto book = SheetReader::open(OpenedFiles().last(), &err);
+    ASSERT_TRUE(book && book->readSheet("Sheet1", &sheet, &err)) << qPrintable(err);
+    ASSERT_EQ(sheet.rows.size(), 2u);
+    EXPECT_EQ(sheet.rows[0].value(0), "08");
+    EXPECT_EQ(sheet.rows[1].value(0), "S03");
+
+    QTest::mouseClick(button("CmdEksportHTML"), Qt::LeftButton);
+    QFile f(file("htm/Siswa.htm"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(html.contains("14:35   Kelas:X-1   Jurusan:SEMUA")) << qPrintable(html);
+    f.close();
+
+    // A search fills the list from the whole register: the workbook takes the
+    // same rows, and the report names the search.
+    focus(cari());
+    QTest::keyClicks(cari(), "Budi");
+    QTest::keyClick(cari(), Qt::Key_Return);
+    ASSERT_EQ(shownColumn(1), QStringList{"S02"});
+    QTest::mouseClick(button("CmdEksport"), Qt::LeftButton);
+    book = SheetReader::open(OpenedFiles().last(), &err);
+    ASSERT_TRUE(book && book->readSheet("Sheet1", &sheet, &err)) << qPrintable(err);
+    ASSERT_EQ(sheet.rows.size(), 1u);
+    EXPECT_EQ(sheet.rows[0].value(0), "S02");
+    QTest::mouseClick(button("CmdEksportHTML"), Qt::LeftButton);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains("14:35   Kelas:SEMUA   Jurusan:SEMUA   Jenjang:SEMUA   TA:SEMUA   NoAbsen:SEMUA   Cari:Budi"));
 }
 
 TEST_F(StudentExports, ImportButtonBringsTheOneImportWindowForward) {

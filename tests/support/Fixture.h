@@ -66,5 +66,7 @@ private:
 
 // Types text into the focused widget one character at a time (non-ASCII too).
 void typeText(QWidget* w, const QString& text);
+// The paths the recording shell was asked to open, in order.
+QStringList OpenedFiles();
 // Processes pending events (timers at zero, deferred deletes).
 void settle(int ms = 0);
