@@ -168,7 +168,7 @@ TEST_F(StudentImport, XlsxSheetByHeaderNamesInNormalMode) {
     EXPECT_EQ(previewCell(0, 1), "08");
     EXPECT_EQ(previewCell(1, 3), "10");
     EXPECT_EQ(previewCell(1, 4), "IPS");
-    EXPECT_EQ(previewCell(1, 6), "2024-07-15");
+    EXPECT_EQ(previewCell(1, 6), "7/15/2024");  // a date cell as the program shows dates
 
     messages.answer(MessageBox::Answer::Yes);
     click("CmdProses");
@@ -180,7 +180,7 @@ TEST_F(StudentImport, XlsxSheetByHeaderNamesInNormalMode) {
     EXPECT_EQ(messages.shown()[1].title, "Status Import");
 
     EXPECT_EQ(student("08"), (QStringList{"08", "Ani", "X-1", "IPA", "SMA", "2024/2025", "1"}));
-    EXPECT_EQ(student("00123"), (QStringList{"00123", "Budi", "10", "IPS", "SMA", "2024-07-15", "2"}));
+    EXPECT_EQ(student("00123"), (QStringList{"00123", "Budi", "10", "IPS", "SMA", "7/15/2024", "2"}));
     // The Kode that differs only in letter case is the same student; blank cells keep what is stored.
     EXPECT_EQ(student("abc1"), (QStringList{"abc1", "Citra", "XII", "IPA", "SMA", "2023", "3"}));
     EXPECT_EQ(student("E05"), (QStringList{"E05", "Eka", "X-1", "<null>", "<null>", "<null>", "<null>"}));
@@ -215,7 +215,7 @@ TEST_F(StudentImport, XlsSheetsAndSheetsWithoutHeaderRow) {
     EXPECT_EQ(messages.texts().value(1), doneText(3, 0));
     EXPECT_EQ(student("S01"), (QStringList{"S01", "Sari", "XI-1", "IPA", "SMA", "2024/2025", "12"}));
     EXPECT_EQ(student("007"), (QStringList{"007", "Tono", "11", "<null>", "<null>", "<null>", "13"}));
-    EXPECT_EQ(student("S03").value(5), "2025-01-02");
+    EXPECT_EQ(student("S03").value(5), "1/2/2025");
 }
 
 TEST_F(StudentImport, FileChoiceReplacesTheSheetsAndACancelChangesNothing) {
