@@ -414,23 +414,30 @@ void ExcelImportForm::ListExcelSheets(const QString& why) {
 void ExcelImportForm::ShowExcelFields() {
     if (busy_) return;
     const QString name = cmbSheets->currentText();
-    std::vector<QStringList> rows;
+    TextTable preview;
     bool read = false;
     bool headed = false;
     QString error;
     const ExcelImportDescription d = d_;  // the reading thread's own copy
-    {
-        SheetReader::Sheet sheet;
-        // Only the import's columns are kept; the sheet is read aside while
-        // the window paints and the bar moves.
-        const bool finished = runAside([&](const SheetReader::ReadRequest& progress) {
-            SheetReader::ReadRequest request = progress;
-            request.columns = d.columns;
+    // Only the import's columns are kept; the sheet is read aside while the
+    // window paints and the bar moves, and its rows go into the preview's
+    // compact table one by one.
+    const bool finished = runAside([&](const SheetReader::ReadRequest& progress) {
+        SheetReader::ReadRequest request = progress;
+        request.columns = d.columns;
+        std::vector<QStringList> rows;
+        {
+            SheetReader::Sheet sheet;
             read = OpenExcelRecordset(name, &sheet, &error, request);
             if (read) headed = ExcelImport::PreviewRows(d, sheet, &rows);
-        });
-        if (!finished) return;
-    }  // the sheet's rows are now held by the preview rows alone
+        }  // the rows now hold their cells alone
+        preview.columns = d.columns;
+        for (QStringList& r : rows) {
+            for (const QString& cell : r) preview.append(QStringView(cell));
+            r = QStringList();
+        }
+    });
+    if (!finished) return;
     if (!read) {
         LV1->clear();
         MessageBox::show(QStringLiteral("Sheet \"%1\" tidak dapat dibaca.").arg(name) + kCrLf + error,
@@ -445,9 +452,9 @@ void ExcelImportForm::ShowExcelFields() {
         return;
     }
     // The running number, then the cells.
-    int n = 0;
-    for (QStringList& r : rows) r.prepend(QString::number(++n));
-    LV1->setRows(std::move(rows));
+    std::vector<ReportColumnSource> sources{ReportColumnSource::RunningNumber()};
+    for (int c = 0; c < d_.columns.size(); ++c) sources.push_back({c, nullptr, false});
+    LV1->setRows(std::move(preview), std::move(sources));
 }
 
 bool ExcelImportForm::runAside(const std::function<void(const SheetReader::ReadRequest&)>& work) {
@@ -505,8 +512,14 @@ void ExcelImportForm::IMPORT() {
 
     busy_ = true;
     std::vector<QStringList> rows;  // the preview as it stands now, without its running number
-    rows.reserve(LV1->rows().size());
-    for (const QStringList& r : LV1->rows()) rows.push_back(r.mid(1));
+    const int shown = LV1->rowCount();
+    rows.reserve(static_cast<size_t>(shown));
+    for (int r = 0; r < shown; ++r) {
+        QStringList cells;
+        cells.reserve(d_.columns.size());
+        for (int c = 1; c <= d_.columns.size(); ++c) cells << LV1->text(r, c);
+        rows.push_back(std::move(cells));
+    }
     ProgressImport->setRange(0, static_cast<int>(rows.size()));
     ProgressImport->setValue(0);
     setWorking(true);
