@@ -3,7 +3,7 @@
 // The same bytes go into each; each reader takes them or leaves them.
 #include "FuzzInput.h"
 #include "core/Connection.h"
-#include "core/Files.h"
+#include "core/TextFiles.h"
 #include "core/Globals.h"
 #include "platform/ProgramFolder.h"
 
