@@ -847,6 +847,7 @@ private:
             QString why;
             for (quint32 i = 0; i < length && i < 200; ++i)
                 why += body[i] >= 0x20 && body[i] < 0x7F ? QChar(body[i]) : QChar(QLatin1Char('?'));
+            if (why.isEmpty()) why = QStringLiteral("the .xls reader could not read the file");
             helperError_ = why;
             return fail(error, why);
         }

@@ -331,6 +331,7 @@ TEST(SheetReaderXls, TheReadersStreamIsCheckedBeforeAnyOfItIsUsed) {
         {head + rec('Q', {}) + rec('Z', {}), "something unknown"},
         {head + rec('Z', "x"), "bad end"},
         {head + rec('E', "the workbook is protected by a password") + rec('Z', {}), "protected by a password"},
+        {head + rec('E', {}) + rec('Z', {}), "could not read the file"},  // found by fuzzing: said why all the same
         {head + cell(0, 0, 3, QByteArray(32768, 'x')) + rec('Z', {}), "more than 32,767 characters"},
     };
     for (const auto& b : bad) {
