@@ -34,7 +34,9 @@ DatabaseKeys ReadDatabaseKeys() {
     DatabaseKeys k;
     QFile f(ProgramFolder::file(QStringLiteral("database.key")));
     if (!f.open(QIODevice::ReadOnly)) return k;
-    const QList<QByteArray> lines = f.readAll().split('\n');
+    QByteArray text = f.readAll();
+    if (text.startsWith("\xEF\xBB\xBF")) text.remove(0, 3);  // saved by an editor with a byte-order mark
+    const QList<QByteArray> lines = text.split('\n');
     for (QByteArray line : lines) {
         if (line.endsWith('\r')) line.chop(1);
         const int eq = line.indexOf('=');

@@ -2,22 +2,27 @@
 
 #include "core/Globals.h"
 
-int OpenExcelConnection(const QString& path) {
+int OpenExcelConnection(const QString& path, QString* error) {
     ExcelConnection.reset();
     QString err;
     std::unique_ptr<SheetReader::Workbook> wb = SheetReader::open(path, &err);
-    if (!wb) return 1;
+    if (!wb) {
+        if (error) *error = err;
+        return 1;
+    }
     ExcelConnection = std::move(wb);
     return 0;
 }
 
-bool OpenExcelRecordset(const QString& sheetName, SheetReader::Sheet* sheet, QString* error) {
+bool OpenExcelRecordset(const QString& sheetName, SheetReader::Sheet* sheet, QString* error,
+                        const SheetReader::ReadRequest& request) {
     if (!ExcelConnection) {
         if (error) *error = QStringLiteral("no workbook is open");
         return false;
     }
     QString err;
-    const bool ok = ExcelConnection->readSheet(sheetName, sheet, &err);
+    const std::shared_ptr<SheetReader::Workbook> book = ExcelConnection;  // kept while it is read
+    const bool ok = book->readSheet(sheetName, sheet, &err, request);
     if (!ok && error) *error = err;
     return ok;
 }

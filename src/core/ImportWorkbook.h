@@ -5,8 +5,11 @@
 #include "platform/SheetReader.h"
 
 // Opens the workbook of an import as ExcelConnection. 0 when it opened,
-// else a non-zero error number; ExcelConnection is then null.
-int OpenExcelConnection(const QString& path);
-// The named sheet of ExcelConnection. False with a message when there is no
-// open workbook or no such sheet.
-bool OpenExcelRecordset(const QString& sheetName, SheetReader::Sheet* sheet, QString* error = nullptr);
+// else a non-zero error number, with the reason in *error; ExcelConnection
+// is then null.
+int OpenExcelConnection(const QString& path, QString* error = nullptr);
+// The named sheet of ExcelConnection, the columns and progress as the request
+// asks. False with a message when there is no open workbook, no such sheet,
+// or the sheet cannot be read.
+bool OpenExcelRecordset(const QString& sheetName, SheetReader::Sheet* sheet, QString* error = nullptr,
+                        const SheetReader::ReadRequest& request = {});

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -26,6 +27,9 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
+#include <atomic>
+#include <thread>
 
 // ---------------------------------------------------------------------------
 // The import service
@@ -103,22 +107,30 @@ std::optional<Mode> ParseMode(const QString& text) {
 
 bool PreviewRows(const ExcelImportDescription& d, const SheetReader::Sheet& sheet, std::vector<QStringList>* rows) {
     rows->clear();
+    // A sheet read for the description's columns holds them in its rows in
+    // their order; a sheet read whole is looked up by its header.
+    const bool asked = sheet.asked == d.columns;
     std::vector<int> index;
     bool any = false;
-    for (const QString& c : d.columns) {
-        index.push_back(sheet.column(c));
-        any = any || index.back() >= 0;
+    for (int i = 0; i < d.columns.size(); ++i) {
+        const int c = sheet.column(d.columns[i]);
+        any = any || c >= 0;
+        index.push_back(c < 0 ? -1 : asked ? i : c);
     }
     if (!any) return false;
     rows->reserve(sheet.rows.size());
     for (const QStringList& r : sheet.rows) {
-        QStringList cells;
         bool content = false;
-        for (int i : index) {
-            cells << (i >= 0 && i < r.size() ? r[i] : QString());
-            content = content || !Vb::Trim(cells.back()).isEmpty();
+        for (int i : index) content = content || (i >= 0 && i < r.size() && !Vb::Trim(r[i]).isEmpty());
+        if (!content) continue;
+        if (asked) {
+            rows->push_back(r);  // shares the sheet's cells
+            continue;
         }
-        if (content) rows->push_back(std::move(cells));
+        QStringList cells;
+        cells.reserve(d.columns.size());
+        for (int i : index) cells << (i >= 0 && i < r.size() ? r[i] : QString());
+        rows->push_back(std::move(cells));
     }
     return true;
 }
@@ -331,8 +343,8 @@ void ExcelImportForm::resizeEvent(QResizeEvent* e) {
 }
 
 void ExcelImportForm::closeEvent(QCloseEvent* e) {
-    if (importing_) {
-        e->ignore();  // the run ends first; its rows are committed as it goes
+    if (busy_) {
+        e->ignore();  // a read or a run ends first; an import's rows are committed as it goes
         return;
     }
     QWidget::closeEvent(e);
@@ -369,16 +381,24 @@ void ExcelImportForm::cmdNext_Click() {
         return;
     }
     ExcelFilePath = txtExcelFile->text();
-    OpenExcelConnection(ExcelFilePath);
-    ListExcelSheets();
+    // The workbook is opened aside (an .xls by its reader process, an .xlsx
+    // with its shared strings), then becomes ExcelConnection here.
+    ExcelConnection.reset();
+    std::unique_ptr<SheetReader::Workbook> book;
+    QString why;
+    const QString path = ExcelFilePath;
+    if (!runAside([&](const SheetReader::ReadRequest&) { book = SheetReader::open(path, &why); })) return;
+    ExcelConnection = std::move(book);
+    ListExcelSheets(why);
 }
 
-void ExcelImportForm::ListExcelSheets() {
+void ExcelImportForm::ListExcelSheets(const QString& why) {
     // The chosen workbook's sheets replace those of an earlier choice.
     cmbSheets->clear();
     if (!ExcelConnection) {
-        MessageBox::show(QStringLiteral("File ini tidak dapat dibuka sebagai workbook Excel:") + kCrLf + ExcelFilePath,
-                         MessageBox::Buttons::Ok, MessageBox::Icon::Warning, QStringLiteral("Error occured"));
+        QString text = QStringLiteral("File ini tidak dapat dibuka sebagai workbook Excel:") + kCrLf + ExcelFilePath;
+        if (!why.isEmpty()) text += kCrLf + why;
+        MessageBox::show(text, MessageBox::Buttons::Ok, MessageBox::Icon::Warning, QStringLiteral("Error occured"));
         return;
     }
     setCursor(Qt::WaitCursor);
@@ -392,17 +412,39 @@ void ExcelImportForm::ListExcelSheets() {
 }
 
 void ExcelImportForm::ShowExcelFields() {
+    if (busy_) return;
     const QString name = cmbSheets->currentText();
-    SheetReader::Sheet sheet;
+    TextTable preview;
+    bool read = false;
+    bool headed = false;
     QString error;
-    std::vector<QStringList> rows;
-    if (!OpenExcelRecordset(name, &sheet, &error)) {
+    const ExcelImportDescription d = d_;  // the reading thread's own copy
+    // Only the import's columns are kept; the sheet is read aside while the
+    // window paints and the bar moves, and its rows go into the preview's
+    // compact table one by one.
+    const bool finished = runAside([&](const SheetReader::ReadRequest& progress) {
+        SheetReader::ReadRequest request = progress;
+        request.columns = d.columns;
+        std::vector<QStringList> rows;
+        {
+            SheetReader::Sheet sheet;
+            read = OpenExcelRecordset(name, &sheet, &error, request);
+            if (read) headed = ExcelImport::PreviewRows(d, sheet, &rows);
+        }  // the rows now hold their cells alone
+        preview.columns = d.columns;
+        for (QStringList& r : rows) {
+            for (const QString& cell : r) preview.append(QStringView(cell));
+            r = QStringList();
+        }
+    });
+    if (!finished) return;
+    if (!read) {
         LV1->clear();
         MessageBox::show(QStringLiteral("Sheet \"%1\" tidak dapat dibaca.").arg(name) + kCrLf + error,
                          MessageBox::Buttons::Ok, MessageBox::Icon::Warning, QStringLiteral("Error occured"));
         return;
     }
-    if (!ExcelImport::PreviewRows(d_, sheet, &rows)) {
+    if (!headed) {
         LV1->clear();
         MessageBox::show(QStringLiteral("Sheet \"%1\" tidak memiliki baris judul kolom.").arg(name) + kCrLf +
                              QStringLiteral("Baris pertama harus berisi nama kolom: ") + d_.columns.join(QStringLiteral(", ")),
@@ -410,9 +452,40 @@ void ExcelImportForm::ShowExcelFields() {
         return;
     }
     // The running number, then the cells.
-    int n = 0;
-    for (QStringList& r : rows) r.prepend(QString::number(++n));
-    LV1->setRows(std::move(rows));
+    std::vector<ReportColumnSource> sources{ReportColumnSource::RunningNumber()};
+    for (int c = 0; c < d_.columns.size(); ++c) sources.push_back({c, nullptr, false});
+    LV1->setRows(std::move(preview), std::move(sources));
+}
+
+bool ExcelImportForm::runAside(const std::function<void(const SheetReader::ReadRequest&)>& work) {
+    if (busy_) return false;
+    busy_ = true;
+    ProgressImport->setRange(0, 1000);
+    ProgressImport->setValue(0);
+    setWorking(true);
+    std::atomic<int> permille{0};
+    SheetReader::ReadRequest progress;
+    progress.progress = [&permille](int p) { permille.store(p, std::memory_order_relaxed); };
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(50);
+    connect(&tick, &QTimer::timeout, ProgressImport, [this, &permille] { ProgressImport->setValue(permille.load()); });
+    tick.start();
+    std::thread worker([&] {
+        try {
+            work(progress);
+        } catch (...) {
+            // the readers report their own failures; nothing may leave the thread
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    QPointer<ExcelImportForm> self(this);
+    loop.exec();
+    worker.join();
+    if (!self) return false;
+    setWorking(false);
+    busy_ = false;
+    return true;
 }
 
 void ExcelImportForm::setWorking(bool on) {
@@ -424,7 +497,7 @@ void ExcelImportForm::setWorking(bool on) {
 }
 
 void ExcelImportForm::IMPORT() {
-    if (importing_) return;
+    if (busy_) return;
     const std::optional<ExcelImport::Mode> mode = ExcelImport::ParseMode(TxtMode->currentText());
     if (!mode) {
         MessageBox::show(QStringLiteral("Mode import \"%1\" tidak dikenal, tidak ada data yang diimport.").arg(TxtMode->currentText()) +
@@ -437,10 +510,16 @@ void ExcelImportForm::IMPORT() {
                          this) != MessageBox::Answer::Yes)
         return;
 
-    importing_ = true;
+    busy_ = true;
     std::vector<QStringList> rows;  // the preview as it stands now, without its running number
-    rows.reserve(LV1->rows().size());
-    for (const QStringList& r : LV1->rows()) rows.push_back(r.mid(1));
+    const int shown = LV1->rowCount();
+    rows.reserve(static_cast<size_t>(shown));
+    for (int r = 0; r < shown; ++r) {
+        QStringList cells;
+        cells.reserve(d_.columns.size());
+        for (int c = 1; c <= d_.columns.size(); ++c) cells << LV1->text(r, c);
+        rows.push_back(std::move(cells));
+    }
     ProgressImport->setRange(0, static_cast<int>(rows.size()));
     ProgressImport->setValue(0);
     setWorking(true);
@@ -449,12 +528,12 @@ void ExcelImportForm::IMPORT() {
         if (!self) return;
         self->ProgressImport->setValue(done);
         // Repaint and take input; the controls that start work are disabled
-        // and `importing_` keeps the import from starting again.
+        // and `busy_` keeps the import from starting again.
         QCoreApplication::processEvents();
     });
     if (!self) return;
     setWorking(false);
-    importing_ = false;
+    busy_ = false;
     QString text = QStringLiteral("Import sudah dilakukan    ") + kCrLf +
                    QStringLiteral("%1 baris tersimpan, %2 baris ditolak.").arg(r.stored).arg(r.refused);
     // The run stopped because the file took no more rows: say so.
@@ -466,7 +545,7 @@ void ExcelImportForm::IMPORT() {
 }
 
 void ExcelImportForm::CmdKeluar_Click() {
-    if (importing_) return;
+    if (busy_) return;
     MainHost::showHome();
     close();
     deleteLater();

@@ -94,13 +94,18 @@ private:
     void Form_Load();
     void CmdCari_Click();
     void cmdNext_Click();
-    void ListExcelSheets();
+    void ListExcelSheets(const QString& why = {});
+    // Runs `work` on a thread of its own while the window goes on painting:
+    // the controls that start work are disabled, the progress bar follows
+    // the request's progress. False when the window was busy already, or
+    // went away meanwhile.
+    bool runAside(const std::function<void(const SheetReader::ReadRequest&)>& work);
     void CmdKeluar_Click();
     void setWorking(bool on);
 
     ExcelImportDescription d_;
     FileDialog cdialog;
-    bool importing_ = false;
+    bool busy_ = false;  // reading a workbook or importing: nothing else starts
 
     QLabel* TxtJudul = nullptr;
     QLabel* Txt4 = nullptr;

@@ -1,17 +1,26 @@
 #include "platform/SheetReader.h"
 
-#include <freexl.h>
+#include "platform/XlsStream.h"
+
+#include <sys/resource.h>
 #include <zip.h>
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QIODevice>
+#include <QMutex>
+#include <QProcess>
 #include <QTime>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <new>
 #include <utility>
 
 namespace SheetReader {
@@ -24,17 +33,56 @@ int Sheet::column(const QString& name) const {
 }
 
 QString Sheet::cell(int row, const QString& name) const {
-    const int c = column(name);
+    int c = -1;
+    if (asked.isEmpty()) {
+        c = column(name);
+    } else {
+        const QString want = name.trimmed();
+        for (int i = 0; i < asked.size() && c < 0; ++i)
+            if (asked[i].trimmed().compare(want, Qt::CaseInsensitive) == 0) c = i;
+    }
     if (c < 0 || row < 0 || row >= static_cast<int>(rows.size()) || c >= rows[row].size()) return {};
     return rows[row][c];
 }
 
+QString generalDateText(const QDate& date, const QTime& time) {
+    const QTime t = time.isValid() ? time : QTime(0, 0);
+    if (date == QDate(1899, 12, 30)) return t.toString(QStringLiteral("h:mm:ss AP"));  // a time alone
+    if (t == QTime(0, 0)) return date.toString(QStringLiteral("M/d/yyyy"));
+    return date.toString(QStringLiteral("M/d/yyyy")) + QLatin1Char(' ') + t.toString(QStringLiteral("h:mm:ss AP"));
+}
+
 namespace {
 
-constexpr int kMaxRows = 1048576;  // the largest sheet a spreadsheet program makes
-constexpr int kMaxCols = 16384;
+const QString kTooLong = QStringLiteral("a cell holds more than 32,767 characters, more than a sheet cell can hold");
+const QString kTooMuchText =
+    QStringLiteral("the sheet holds more text than can be read at once (more than 100,000,000 characters)");
+const QString kNoMemory = QStringLiteral("not enough memory to read the sheet");
+
+// Catches a failed allocation at the reader's edge: a sheet too big for the
+// memory there is is a refusal like any other.
+template <typename F>
+auto guarded(QString* error, F&& f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (const std::bad_alloc&) {
+        *error = kNoMemory;
+        return {};
+    }
+}
 
 // ---------------------------------------------------------------- values
+
+// True when a text is no longer than a cell holds: 32,767 characters, a pair
+// of surrogates counting as one, as the spreadsheet program counts them.
+bool fitsCell(const QString& text) {
+    if (text.size() <= kMaxCellChars) return true;
+    if (text.size() > 2 * kMaxCellChars) return false;
+    qsizetype points = 0;
+    for (QChar c : text)
+        if (!c.isLowSurrogate()) ++points;
+    return points <= kMaxCellChars;
+}
 
 // A number as the spreadsheet's text conversion gives it: up to 15 significant
 // digits, no needless ".0", "1E-05" for small and large magnitudes.
@@ -55,12 +103,25 @@ QString serialDateText(double v, bool date1904) {
         days += 1;
         secs -= 86400;
     }
-    const QTime time = QTime(0, 0).addSecs(static_cast<int>(secs));
-    if (days == 0 && secs != 0) return time.toString(QStringLiteral("HH:mm:ss"));
     const QDate base = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
-    const QString date = base.addDays(static_cast<qint64>(days)).toString(QStringLiteral("yyyy-MM-dd"));
-    if (secs == 0) return date;
-    return date + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
+    return generalDateText(base.addDays(static_cast<qint64>(days)), QTime(0, 0).addSecs(static_cast<int>(secs)));
+}
+
+// FreeXL's date texts: "yyyy-mm-dd", "yyyy-mm-dd hh:mm:ss", "hh:mm:ss"; any
+// other text stays as it is.
+QString isoDateText(const QString& text) {
+    const QString t = text.trimmed();
+    const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (t.size() == 10 && d.isValid()) return generalDateText(d, QTime(0, 0));
+    if (t.size() == 19 && d.isValid() && t[10] == QLatin1Char(' ')) {
+        const QTime time = QTime::fromString(t.mid(11), QStringLiteral("HH:mm:ss"));
+        if (time.isValid()) return generalDateText(d, time);
+    }
+    if (t.size() == 8) {
+        const QTime time = QTime::fromString(t, QStringLiteral("HH:mm:ss"));
+        if (time.isValid()) return generalDateText(QDate(1899, 12, 30), time);
+    }
+    return text;
 }
 
 // True when a number format shows a date or a time: a day, month, year, hour
@@ -118,22 +179,41 @@ QString decodeEscapes(const QString& s) {
     return out;
 }
 
-// "B12" -> column 1, row 11 (both from 0). False when it is no cell reference.
-bool parseCellRef(QStringView ref, int* row, int* col) {
+// A row number of the sheet (1 to kMaxRows) from its digits, checked digit by
+// digit before any arithmetic could overflow; 0 when it is none.
+int parseRowNumber(QStringView digits) {
+    if (digits.isEmpty() || digits.size() > 7) return 0;
+    int r = 0;
+    for (QChar ch : digits) {
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return 0;
+        r = r * 10 + (ch.unicode() - '0');
+    }
+    return r >= 1 && r <= kMaxRows ? r : 0;
+}
+
+// "B12" -> column 1 (from 0). -1 when it is no cell of a sheet.
+int parseCellColumn(QStringView ref) {
     int i = 0;
     int c = 0;
-    while (i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 128) {
+    while (i < ref.size() && i < 3 && ref[i].unicode() < 128 && ref[i].isLetter()) {
         c = c * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
-        if (c > kMaxCols) return false;
         ++i;
     }
-    if (i == 0 || i == ref.size()) return false;
-    bool ok = false;
-    const int r = ref.mid(i).toInt(&ok);
-    if (!ok || r < 1 || r > kMaxRows) return false;
-    *row = r - 1;
-    *col = c - 1;
-    return true;
+    if (i == 0 || c > kMaxColumns || parseRowNumber(ref.mid(i)) == 0) return -1;
+    return c - 1;
+}
+
+// A piece of outside text shown in a message: short, one line.
+QString shown(QStringView text) {
+    QString s = text.left(24).toString();
+    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text.size() > 24 ? s + QStringLiteral("...") : s;
+}
+
+QString columnName(int col) {
+    QString name;
+    for (int c = col + 1; c > 0; c = (c - 1) / 26) name.prepend(QChar(QLatin1Char('A').unicode() + (c - 1) % 26));
+    return name;
 }
 
 // ---------------------------------------------------------------- the sheet
@@ -148,81 +228,223 @@ int findSheet(const QStringList& names, const QString& name, QString* error) {
     return index;
 }
 
-// Collects the non-empty cells of a sheet and gives the Sheet of the contract.
+// Takes the cells of a sheet row by row, top to bottom, and keeps only what
+// the read asked for: the header row whole, then per data row the cells
+// under the asked columns. Counts what it keeps against the bounds.
 class SheetBuilder {
 public:
-    void set(int row, int col, const QString& text) {
-        if (text.isEmpty()) return;
-        rows_[row][col] = text;
-    }
-    Sheet take() {
-        Sheet sheet;
-        bool first = true;
-        int width = 0;
-        for (auto& [r, cells] : rows_) {
-            const int own = cells.rbegin()->first + 1;
-            QStringList line;
-            const int n = first ? own : std::max(width, own);
-            line.reserve(n);
-            for (int c = 0; c < n; ++c) line.append(QString());
-            for (auto& [c, text] : cells) line[c] = std::move(text);
-            if (first) {
-                sheet.header = std::move(line);
-                width = own;
-                first = false;
-            } else {
-                sheet.rows.push_back(std::move(line));
-            }
+    explicit SheetBuilder(const QStringList& asked) : asked_(asked) { sheet_.asked = asked; }
+
+    // Starts the next row (from 0); rows come in rising order.
+    bool beginRow(int row, QString* error) {
+        if (row <= lastRow_ || row >= kMaxRows) {
+            *error = row >= kMaxRows ? QStringLiteral("row %1 lies beyond the sheet's last row %2").arg(row + 1).arg(kMaxRows)
+                                     : QStringLiteral("row %1 comes after row %2: the rows are out of order").arg(row + 1).arg(lastRow_ + 1);
+            return false;
         }
-        rows_.clear();
-        return sheet;
+        lastRow_ = row;
+        any_ = false;
+        if (!haveHeader_ || asked_.isEmpty()) cells_.clear();
+        else line_ = QStringList(asked_.size());
+        return true;
     }
+
+    bool add(int col, QString text, QString* error) {
+        if (col < 0 || col >= kMaxColumns) {
+            *error = QStringLiteral("a cell of row %1 lies beyond the sheet's last column XFD").arg(lastRow_ + 1);
+            return false;
+        }
+        if (!fitsCell(text)) {
+            *error = kTooLong + QStringLiteral(" (cell %1%2)").arg(columnName(col)).arg(lastRow_ + 1);
+            return false;
+        }
+        if (text.isEmpty()) return true;
+        any_ = true;
+        if (haveHeader_ && !asked_.isEmpty()) {
+            const int slot = slotOf_[static_cast<size_t>(col)];
+            if (slot < 0) return true;  // a column the read passes over
+            if (!charge(text.size(), error)) return false;
+            line_[slot] = std::move(text);
+            return true;
+        }
+        if (!charge(text.size(), error)) return false;
+        cells_[col] = std::move(text);
+        return true;
+    }
+
+    bool endRow(QString* error) {
+        if (!any_) return true;
+        if (!haveHeader_) {
+            if (!spread(&sheet_.header, error)) return false;
+            haveHeader_ = true;
+            if (!asked_.isEmpty()) {
+                slotOf_.assign(kMaxColumns, -1);
+                for (int i = 0; i < asked_.size(); ++i) {
+                    const int c = sheet_.column(asked_[i]);
+                    if (c >= 0 && slotOf_[static_cast<size_t>(c)] < 0) slotOf_[static_cast<size_t>(c)] = i;
+                }
+            }
+            return true;
+        }
+        if (asked_.isEmpty()) {
+            QStringList line;
+            if (!spread(&line, error)) return false;
+            sheet_.rows.push_back(std::move(line));
+        } else {
+            sheet_.rows.push_back(std::move(line_));
+        }
+        return true;
+    }
+
+    Sheet take() { return std::move(sheet_); }
+
 private:
-    std::map<int, std::map<int, QString>> rows_;
+    bool charge(qint64 chars, QString* error) {
+        text_ += chars;
+        if (text_ <= kMaxTextChars) return true;
+        *error = kTooMuchText;
+        return false;
+    }
+
+    // The row's cells from column A up to its last value.
+    bool spread(QStringList* line, QString* error) {
+        const int width = cells_.empty() ? 0 : cells_.rbegin()->first + 1;
+        wholeCells_ += width;
+        if (wholeCells_ > kMaxWholeCells) {
+            *error = QStringLiteral("the sheet is too large to be read whole");
+            return false;
+        }
+        *line = QStringList(width);
+        for (auto& [c, text] : cells_) (*line)[c] = std::move(text);
+        cells_.clear();
+        return true;
+    }
+
+    QStringList asked_;
+    Sheet sheet_;
+    bool haveHeader_ = false;
+    int lastRow_ = -1;
+    bool any_ = false;
+    std::map<int, QString> cells_;  // the header row, or a row of a read of every column
+    QStringList line_;              // a data row under the asked columns
+    std::vector<int> slotOf_;       // per sheet column: its place among the asked ones, or -1
+    qint64 text_ = 0;
+    qint64 wholeCells_ = 0;
 };
 
 // ---------------------------------------------------------------- .xlsx
 
-// One part of the package, read as it is parsed (a sheet is never held whole).
+// One part of the package, read as it is parsed (a part is never held whole).
+// The parser takes its data from here; whoever parses calls tokenSeen() after
+// each token, so a token that would need more than kMaxTokenBytes (a value of
+// a gigabyte, an endless comment) stops the read instead of filling memory.
 class ZipPart : public QIODevice {
 public:
-    explicit ZipPart(zip_file_t* f) : f_(f) { open(QIODevice::ReadOnly); }
+    static constexpr qint64 kMaxTokenBytes = 1 << 20;  // a cell of 32,767 characters needs at most ~260 KB
+    static constexpr qint64 kMaxPartBytes = 4LL << 30;
+
+    ZipPart(zip_file_t* f, qint64 declared) : f_(f), declared_(declared) { open(QIODevice::ReadOnly); }
     ~ZipPart() override {
         if (f_) zip_fclose(f_);
     }
     bool isSequential() const override { return true; }
+    void tokenSeen() { sinceToken_ = 0; }
+    bool overlong() const { return overlong_; }
+    bool oversized() const { return oversized_; }
+    // How far the part is read, 0 to 1000 (by its declared size).
+    int permille() const {
+        if (declared_ <= 0) return 0;
+        return static_cast<int>(std::min<qint64>(1000, delivered_ * 1000 / declared_));
+    }
+
 protected:
     qint64 readData(char* data, qint64 maxSize) override {
-        const zip_int64_t n = zip_fread(f_, data, static_cast<zip_uint64_t>(maxSize));
+        if (sinceToken_ > kMaxTokenBytes) {
+            overlong_ = true;
+            return -1;
+        }
+        if (delivered_ > kMaxPartBytes) {
+            oversized_ = true;
+            return -1;
+        }
+        const zip_int64_t n = zip_fread(f_, data, static_cast<zip_uint64_t>(std::min<qint64>(maxSize, 1 << 16)));
+        if (n > 0) {
+            sinceToken_ += n;
+            delivered_ += n;
+        }
         return n < 0 ? -1 : n;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
+
 private:
     zip_file_t* f_;
+    qint64 declared_;
+    qint64 sinceToken_ = 0;
+    qint64 delivered_ = 0;
+    bool overlong_ = false;
+    bool oversized_ = false;
 };
 
-// The text of a string item (<si> or <is>): its <t> texts, rich-text runs
-// joined, phonetic hints (<rPh>) left out. The reader stands on the item's start.
-QString readStringItem(QXmlStreamReader& xml) {
-    QString text;
-    int depth = 1;
-    int skipDepth = 0;
-    while (depth > 0 && !xml.atEnd()) {
-        const auto t = xml.readNext();
-        if (t == QXmlStreamReader::StartElement) {
-            ++depth;
-            if (skipDepth == 0 && xml.name() == QLatin1String("rPh")) skipDepth = depth;
-            else if (skipDepth == 0 && xml.name() == QLatin1String("t")) {
-                text += xml.readElementText(QXmlStreamReader::SkipChildElements);
+// A parser over one part that tells the part of every token it reads.
+class PartReader {
+public:
+    explicit PartReader(ZipPart* dev) : dev_(dev), xml_(dev) {}
+    QXmlStreamReader& xml() { return xml_; }
+    QXmlStreamReader::TokenType next() {
+        const auto t = xml_.readNext();
+        dev_->tokenSeen();
+        return t;
+    }
+    bool atEnd() const { return xml_.atEnd(); }
+    bool starts(const char* name) const {
+        return xml_.tokenType() == QXmlStreamReader::StartElement && xml_.name() == QLatin1String(name);
+    }
+    bool ends(const char* name) const {
+        return xml_.tokenType() == QXmlStreamReader::EndElement && xml_.name() == QLatin1String(name);
+    }
+    // The text inside the element the reader stands on, its child elements
+    // passed over; false when it goes beyond a cell's characters.
+    bool elementText(QString* out) {
+        int depth = 1;
+        while (depth > 0 && !atEnd()) {
+            const auto t = next();
+            if (t == QXmlStreamReader::StartElement) ++depth;
+            else if (t == QXmlStreamReader::EndElement) --depth;
+            else if (depth == 1 && (t == QXmlStreamReader::Characters || t == QXmlStreamReader::EntityReference)) {
+                *out += xml_.text();
+                if (out->size() > 2 * kMaxCellChars) return false;
+            }
+        }
+        return true;
+    }
+    // The text of a string item (<si> or <is>): its <t> texts, rich-text runs
+    // joined, phonetic hints (<rPh>) left out. False when it goes beyond a
+    // cell's characters.
+    bool stringItem(QString* text) {
+        int depth = 1;
+        int skipDepth = 0;
+        while (depth > 0 && !atEnd()) {
+            const auto t = next();
+            if (t == QXmlStreamReader::StartElement) {
+                ++depth;
+                if (skipDepth == 0 && xml_.name() == QLatin1String("rPh")) skipDepth = depth;
+                else if (skipDepth == 0 && xml_.name() == QLatin1String("t")) {
+                    if (!elementText(text)) return false;
+                    --depth;
+                }
+            } else if (t == QXmlStreamReader::EndElement) {
+                if (depth == skipDepth) skipDepth = 0;
                 --depth;
             }
-        } else if (t == QXmlStreamReader::EndElement) {
-            if (depth == skipDepth) skipDepth = 0;
-            --depth;
         }
+        *text = decodeEscapes(*text);
+        return fitsCell(*text);
     }
-    return decodeEscapes(text);
-}
+
+private:
+    ZipPart* dev_;
+    QXmlStreamReader xml_;
+};
 
 class XlsxWorkbook : public Workbook {
 public:
@@ -277,30 +499,52 @@ public:
         return names;
     }
 
-    bool readSheet(const QString& name, Sheet* out, QString* error) const override {
+    bool readSheet(const QString& name, Sheet* out, QString* error, const ReadRequest& request) const override {
         QString dummy;
         if (!error) error = &dummy;
+        QMutexLocker lock(&reading_);  // the package is read by one thread at a time
+        return guarded(error, [&] { return read(name, out, error, request); });
+    }
+
+private:
+    bool read(const QString& name, Sheet* out, QString* error, const ReadRequest& request) const {
         const int index = findSheet(sheetNames(), name, error);
         if (index < 0) return false;
-        const QString* part = &sheets_[static_cast<size_t>(index)].second;
-        SheetBuilder builder;
+        SheetBuilder builder(request.columns);
         int row = -1;
-        const bool ok = parsePart(*part, "sheet", error, [&](QXmlStreamReader& xml) {
-            if (!starts(xml, "row")) return;
-            bool numbered = false;
-            const int r = xml.attributes().value(QLatin1String("r")).toInt(&numbered);
-            row = (numbered && r >= 1) ? r - 1 : row + 1;
-            readRow(xml, row, builder);
-        });
+        int rowsSinceProgress = 0;
+        QString why;
+        ZipPart* part = nullptr;
+        const bool ok = parsePart(sheets_[static_cast<size_t>(index)].second, "sheet", error, &part,
+                                  [&](PartReader& reader) {
+            if (!reader.starts("row")) return true;
+            const auto r = reader.xml().attributes().value(QLatin1String("r"));
+            if (r.isNull()) {
+                row = row + 1;  // a row without its number follows the one before
+            } else {
+                const int number = parseRowNumber(r);
+                if (number == 0) {
+                    why = QStringLiteral("row number \"%1\" is no row of a sheet (1 to %2)").arg(shown(r)).arg(kMaxRows);
+                    return false;
+                }
+                row = number - 1;
+            }
+            if (!builder.beginRow(row, &why) || !readRow(reader, builder, &why) || !builder.endRow(&why)) return false;
+            if (request.progress && ++rowsSinceProgress >= 1024) {
+                rowsSinceProgress = 0;
+                request.progress(part->permille());
+            }
+            return true;
+        }, &why);
         if (!ok) {
             *error = QStringLiteral("%1 (sheet %2)").arg(*error, name);
             return false;
         }
         *out = builder.take();
+        if (request.progress) request.progress(1000);
         return true;
     }
 
-private:
     struct Rel {
         QString id, type, target;
     };
@@ -312,9 +556,15 @@ private:
     std::unique_ptr<ZipPart> openPart(const QString& part) const {
         const zip_int64_t idx = zip_name_locate(zip_, part.toUtf8().constData(), ZIP_FL_NOCASE);
         if (idx < 0) return nullptr;
+        zip_stat_t st;
+        zip_stat_init(&st);
+        qint64 declared = 0;
+        if (zip_stat_index(zip_, static_cast<zip_uint64_t>(idx), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
+            st.size < static_cast<zip_uint64_t>(ZipPart::kMaxPartBytes))
+            declared = static_cast<qint64>(st.size);
         zip_file_t* f = zip_fopen_index(zip_, static_cast<zip_uint64_t>(idx), 0);
         if (!f) return nullptr;
-        return std::make_unique<ZipPart>(f);
+        return std::make_unique<ZipPart>(f, declared);
     }
 
     // A relationship target as a part name: absolute ("/xl/...") or relative
@@ -327,78 +577,105 @@ private:
         return clean;
     }
 
-    // Parses a part, handing every token to `each`; false with a message
-    // when the part is missing or no well-formed XML.
+    // Parses a part, handing every token to `each` until it answers false
+    // (with its reason in *why); false with a message when the part is
+    // missing, no well-formed XML, beyond the bounds, or `each` stopped.
     template <typename Each>
-    bool parsePart(const QString& part, const char* what, QString* error, Each&& each) const {
+    bool parsePart(const QString& part, const char* what, QString* error, ZipPart** device, Each&& each,
+                   QString* why = nullptr) const {
         std::unique_ptr<ZipPart> dev = openPart(part);
         if (!dev) {
             *error = QStringLiteral("the %1 part cannot be opened").arg(QLatin1String(what));
             return false;
         }
-        QXmlStreamReader xml(dev.get());
-        while (!xml.atEnd()) {
-            xml.readNext();
-            each(xml);
+        if (device) *device = dev.get();
+        PartReader reader(dev.get());
+        bool stopped = false;
+        while (!reader.atEnd()) {
+            reader.next();
+            if (!each(reader)) {
+                stopped = true;
+                break;
+            }
         }
-        if (xml.hasError()) {
-            *error = QStringLiteral("the %1 part cannot be read: %2").arg(QLatin1String(what), xml.errorString());
-            return false;
+        if (dev->overlong()) {
+            *error = kTooLong;
+        } else if (dev->oversized()) {
+            *error = QStringLiteral("the %1 part is larger than can be read").arg(QLatin1String(what));
+        } else if (stopped) {
+            *error = why && !why->isEmpty() ? *why : QStringLiteral("the %1 part cannot be read").arg(QLatin1String(what));
+        } else if (reader.xml().hasError()) {
+            *error = QStringLiteral("the %1 part cannot be read: %2").arg(QLatin1String(what), reader.xml().errorString());
+        } else {
+            return true;
         }
-        return true;
-    }
-
-    static bool starts(const QXmlStreamReader& xml, const char* name) {
-        return xml.tokenType() == QXmlStreamReader::StartElement && xml.name() == QLatin1String(name);
+        return false;
     }
 
     // The relationships of a part; none when it has no readable list.
     std::vector<Rel> readRels(const QString& part, const QString& base) const {
         std::vector<Rel> rels;
         QString ignored;
-        parsePart(part, "relationships", &ignored, [&](QXmlStreamReader& xml) {
-            if (!starts(xml, "Relationship")) return;
-            const auto a = xml.attributes();
-            if (a.value(QLatin1String("TargetMode")) == QLatin1String("External")) return;
+        parsePart(part, "relationships", &ignored, nullptr, [&](PartReader& reader) {
+            if (!reader.starts("Relationship")) return true;
+            const auto a = reader.xml().attributes();
+            if (a.value(QLatin1String("TargetMode")) == QLatin1String("External")) return true;
             rels.push_back({a.value(QLatin1String("Id")).toString(), a.value(QLatin1String("Type")).toString(),
                             resolve(base, a.value(QLatin1String("Target")).toString())});
+            return rels.size() < 100000;
         });
         return rels;
     }
 
     bool readWorkbook(const QString& part, const QHash<QString, QString>& targets, QString* error) {
-        return parsePart(part, "workbook", error, [&](QXmlStreamReader& xml) {
-            const auto a = xml.attributes();
-            if (starts(xml, "workbookPr")) {
+        return parsePart(part, "workbook", error, nullptr, [&](PartReader& reader) {
+            const auto a = reader.xml().attributes();
+            if (reader.starts("workbookPr")) {
                 const auto v = a.value(QLatin1String("date1904"));
                 date1904_ = v == QLatin1String("1") || v == QLatin1String("true");
-            } else if (starts(xml, "sheet")) {
+            } else if (reader.starts("sheet")) {
                 QString id;  // r:id, in whichever namespace prefix
                 for (const auto& attr : a)
                     if (attr.name() == QLatin1String("id") && !attr.namespaceUri().isEmpty()) id = attr.value().toString();
                 sheets_.emplace_back(a.value(QLatin1String("name")).toString(), targets.value(id));
             }
+            return sheets_.size() < 100000;
         });
     }
 
     bool readSharedStrings(const QString& part, QString* error) {
-        return parsePart(part, "shared strings", error, [&](QXmlStreamReader& xml) {
-            if (starts(xml, "si")) strings_.push_back(readStringItem(xml));
-        });
+        qint64 chars = 0;
+        QString why;
+        return parsePart(part, "shared strings", error, nullptr, [&](PartReader& reader) {
+            if (!reader.starts("si")) return true;
+            QString text;
+            if (!reader.stringItem(&text)) {
+                why = kTooLong + QStringLiteral(" (shared string %1)").arg(strings_.size());
+                return false;
+            }
+            chars += text.size() + 16;  // each item costs its text and its place
+            if (chars > kMaxTextChars) {
+                why = kTooMuchText;
+                return false;
+            }
+            strings_.push_back(std::move(text));
+            return true;
+        }, &why);
     }
 
     bool readStyles(const QString& part, QString* error) {
         QHash<int, QString> customFormats;
         std::vector<int> xfFormats;
         bool inCellXfs = false;
-        const bool ok = parsePart(part, "styles", error, [&](QXmlStreamReader& xml) {
-            const auto a = xml.attributes();
-            if (starts(xml, "numFmt"))
+        const bool ok = parsePart(part, "styles", error, nullptr, [&](PartReader& reader) {
+            const auto a = reader.xml().attributes();
+            if (reader.starts("numFmt"))
                 customFormats.insert(a.value(QLatin1String("numFmtId")).toInt(),
                                      a.value(QLatin1String("formatCode")).toString());
-            else if (starts(xml, "cellXfs")) inCellXfs = true;
-            else if (xml.isEndElement() && xml.name() == QLatin1String("cellXfs")) inCellXfs = false;
-            else if (inCellXfs && starts(xml, "xf")) xfFormats.push_back(a.value(QLatin1String("numFmtId")).toInt());
+            else if (reader.starts("cellXfs")) inCellXfs = true;
+            else if (reader.ends("cellXfs")) inCellXfs = false;
+            else if (inCellXfs && reader.starts("xf")) xfFormats.push_back(a.value(QLatin1String("numFmtId")).toInt());
+            return xfFormats.size() < 1000000 && customFormats.size() < 100000;
         });
         if (!ok) return false;
         dateStyles_.reserve(xfFormats.size());
@@ -409,66 +686,92 @@ private:
     }
 
     // The cells of one <row>; the reader stands on its start.
-    void readRow(QXmlStreamReader& xml, int row, SheetBuilder& builder) const {
+    bool readRow(PartReader& reader, SheetBuilder& builder, QString* why) const {
         int col = -1;
-        while (!xml.atEnd()) {
-            const auto t = xml.readNext();
-            if (t == QXmlStreamReader::EndElement && xml.name() == QLatin1String("row")) return;
-            if (t != QXmlStreamReader::StartElement || xml.name() != QLatin1String("c")) continue;
-            const auto a = xml.attributes();
-            int refRow = 0;  // a cell belongs to the row it stands in, whatever its reference says
-            int refCol = 0;
-            col = parseCellRef(a.value(QLatin1String("r")), &refRow, &refCol) ? refCol : col + 1;
+        while (!reader.atEnd()) {
+            const auto t = reader.next();
+            if (t == QXmlStreamReader::EndElement && reader.xml().name() == QLatin1String("row")) return true;
+            if (t != QXmlStreamReader::StartElement || reader.xml().name() != QLatin1String("c")) continue;
+            const auto a = reader.xml().attributes();
+            // A cell belongs to the row it stands in, whatever its reference says.
+            const auto ref = a.value(QLatin1String("r"));
+            if (ref.isNull()) {
+                col = col + 1;
+            } else {
+                col = parseCellColumn(ref);
+                if (col < 0) {
+                    *why = QStringLiteral("cell reference \"%1\" is no cell of a sheet (A1 to XFD%2)")
+                               .arg(shown(ref)).arg(kMaxRows);
+                    return false;
+                }
+            }
             const QString type = a.value(QLatin1String("t")).toString();
             const int style = a.value(QLatin1String("s")).toInt();
             QString value;
             QString inlineText;
             bool hasInline = false;
-            while (!xml.atEnd()) {
-                const auto ct = xml.readNext();
-                if (ct == QXmlStreamReader::EndElement && xml.name() == QLatin1String("c")) break;
+            while (!reader.atEnd()) {
+                const auto ct = reader.next();
+                if (ct == QXmlStreamReader::EndElement && reader.xml().name() == QLatin1String("c")) break;
                 if (ct != QXmlStreamReader::StartElement) continue;
-                if (xml.name() == QLatin1String("v")) value = xml.readElementText(QXmlStreamReader::SkipChildElements);
-                else if (xml.name() == QLatin1String("is")) {
-                    inlineText = readStringItem(xml);
+                bool fits = true;
+                if (reader.xml().name() == QLatin1String("v")) {
+                    value.clear();
+                    fits = reader.elementText(&value);
+                } else if (reader.xml().name() == QLatin1String("is")) {
+                    inlineText.clear();
+                    fits = reader.stringItem(&inlineText);
                     hasInline = true;
-                } else xml.skipCurrentElement();  // <f>, extensions
+                } else {
+                    reader.xml().skipCurrentElement();  // <f>, extensions
+                }
+                if (!fits) {
+                    *why = kTooLong + QStringLiteral(" (cell %1)").arg(columnName(std::max(col, 0)));
+                    return false;
+                }
             }
-            if (col >= kMaxCols || row >= kMaxRows) continue;
-            builder.set(row, col, cellText(type, value, hasInline, inlineText, style));
+            QString text;
+            if (!cellText(type, value, hasInline, inlineText, style, &text, why)) return false;
+            if (!builder.add(col, std::move(text), why)) return false;
         }
+        return true;
     }
 
-    QString cellText(const QString& type, const QString& value, bool hasInline, const QString& inlineText,
-                     int style) const {
+    bool cellText(const QString& type, const QString& value, bool hasInline, const QString& inlineText, int style,
+                  QString* text, QString* why) const {
         if (type == QLatin1String("s")) {
             bool ok = false;
-            const qsizetype i = value.trimmed().toLongLong(&ok);
-            return ok && i >= 0 && i < static_cast<qsizetype>(strings_.size()) ? strings_[i] : QString();
+            const qint64 i = value.trimmed().toLongLong(&ok);
+            if (!ok || i < 0 || i >= static_cast<qint64>(strings_.size())) {
+                *why = QStringLiteral("a cell points to shared string \"%1\", but the workbook has %2")
+                           .arg(shown(value)).arg(strings_.size());
+                return false;
+            }
+            *text = strings_[static_cast<size_t>(i)];
+        } else if (type == QLatin1String("inlineStr")) {
+            *text = hasInline ? inlineText : decodeEscapes(value);
+        } else if (type == QLatin1String("str")) {
+            *text = decodeEscapes(value);
+        } else if (type == QLatin1String("b")) {
+            if (!value.isEmpty()) *text = value.trimmed() == QLatin1String("0") ? QStringLiteral("FALSE") : QStringLiteral("TRUE");
+        } else if (type == QLatin1String("e")) {
+            // an error cell is empty
+        } else if (type == QLatin1String("d")) {  // an ISO 8601 date written as text
+            const QDateTime dt = QDateTime::fromString(value.trimmed(), Qt::ISODate);
+            *text = dt.isValid() ? generalDateText(dt.date(), dt.time()) : value;
+        } else if (!value.isEmpty()) {
+            bool ok = false;
+            const double v = value.trimmed().toDouble(&ok);
+            if (!ok) *text = value;
+            else if (style >= 0 && style < static_cast<int>(dateStyles_.size()) && dateStyles_[static_cast<size_t>(style)])
+                *text = serialDateText(v, date1904_);
+            else *text = numberText(v);
         }
-        if (type == QLatin1String("inlineStr")) return hasInline ? inlineText : decodeEscapes(value);
-        if (type == QLatin1String("str")) return decodeEscapes(value);
-        if (type == QLatin1String("b")) {
-            if (value.isEmpty()) return {};
-            return value.trimmed() == QLatin1String("0") ? QStringLiteral("FALSE") : QStringLiteral("TRUE");
-        }
-        if (type == QLatin1String("e")) return {};
-        if (type == QLatin1String("d")) {  // an ISO 8601 date written as text
-            QDateTime dt = QDateTime::fromString(value.trimmed(), Qt::ISODate);
-            if (!dt.isValid()) return value;
-            if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
-            return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        }
-        if (value.isEmpty()) return {};
-        bool ok = false;
-        const double v = value.trimmed().toDouble(&ok);
-        if (!ok) return value;
-        if (style >= 0 && style < static_cast<int>(dateStyles_.size()) && dateStyles_[style])
-            return serialDateText(v, date1904_);
-        return numberText(v);
+        return true;
     }
 
     QByteArray data_;  // the whole file: later changes to it do not tear a read
+    mutable QMutex reading_;
     zip_t* zip_ = nullptr;
     std::vector<std::pair<QString, QString>> sheets_;  // name, part
     std::vector<QString> strings_;
@@ -478,89 +781,307 @@ private:
 
 // ---------------------------------------------------------------- .xls
 
-class XlsWorkbook : public Workbook {
+struct HelperSettings {
+    QMutex mutex;
+    QString path;
+    XlsLimits limits;
+};
+HelperSettings& helperSettings() {
+    static HelperSettings s;
+    return s;
+}
+
+// Reads the stream the helper writes, record by record as it arrives, and
+// checks every length and place before it is used.
+class XlsDecoder {
 public:
-    ~XlsWorkbook() override {
-        if (handle_) freexl_close(handle_);
+    XlsDecoder(SheetBuilder* builder, QStringList* names) : builder_(builder), names_(names) {}
+
+    bool feed(const char* data, qint64 size, QString* error) {
+        buffer_.append(data, size);
+        qint64 at = 0;
+        if (!magicSeen_) {
+            if (buffer_.size() < XlsStream::kMagicSize) return true;
+            if (std::memcmp(buffer_.constData(), XlsStream::kMagic, XlsStream::kMagicSize) != 0)
+                return fail(error, QStringLiteral("the .xls reader gave no answer it could use"));
+            magicSeen_ = true;
+            at = XlsStream::kMagicSize;
+        }
+        while (true) {
+            const qint64 left = buffer_.size() - at;
+            if (ended_ && left > 0) return fail(error, QStringLiteral("the .xls reader wrote past its end"));
+            if (left < 5) break;
+            const auto* p = reinterpret_cast<const unsigned char*>(buffer_.constData() + at);
+            const quint32 length = quint32(p[1]) | quint32(p[2]) << 8 | quint32(p[3]) << 16 | quint32(p[4]) << 24;
+            if (length > XlsStream::kMaxBody) return fail(error, QStringLiteral("the .xls reader wrote a record too long"));
+            if (left < 5 + static_cast<qint64>(length)) break;
+            if (!record(p[0], p + 5, length, error)) return false;
+            at += 5 + length;
+        }
+        buffer_.remove(0, at);
+        return true;
     }
 
+    bool finish(QString* error) {
+        if (!ended_ || !buffer_.isEmpty())
+            return fail(error, QStringLiteral("the .xls reader stopped before the end"));
+        if (builder_ && row_ >= 0 && !builder_->endRow(error)) return false;
+        return true;
+    }
+
+    const QString& helperError() const { return helperError_; }
+
+private:
+    bool fail(QString* error, const QString& why) {
+        if (error->isEmpty()) *error = why;
+        return false;
+    }
+
+    bool record(unsigned char kind, const unsigned char* body, quint32 length, QString* error) {
+        switch (kind) {
+        case XlsStream::End:
+            if (length != 0) return fail(error, QStringLiteral("the .xls reader wrote a bad end"));
+            ended_ = true;
+            return true;
+        case XlsStream::Error: {
+            QString why;
+            for (quint32 i = 0; i < length && i < 200; ++i)
+                why += body[i] >= 0x20 && body[i] < 0x7F ? QChar(body[i]) : QChar(QLatin1Char('?'));
+            if (why.isEmpty()) why = QStringLiteral("the .xls reader could not read the file");
+            helperError_ = why;
+            return fail(error, why);
+        }
+        case XlsStream::Name: {
+            if (!names_) return fail(error, QStringLiteral("the .xls reader wrote a sheet name out of place"));
+            const QString name = QString::fromUtf8(reinterpret_cast<const char*>(body), static_cast<qsizetype>(length));
+            if (name.size() > 255 || names_->size() >= 65535)
+                return fail(error, QStringLiteral("the .xls reader wrote a sheet name beyond the format"));
+            names_->append(name);
+            return true;
+        }
+        case XlsStream::Cell:
+            return cell(body, length, error);
+        default:
+            return fail(error, QStringLiteral("the .xls reader wrote something unknown"));
+        }
+    }
+
+    bool cell(const unsigned char* body, quint32 length, QString* error) {
+        if (!builder_ || length < static_cast<quint32>(XlsStream::kCellHead))
+            return fail(error, QStringLiteral("the .xls reader wrote a bad cell"));
+        const quint32 row = quint32(body[0]) | quint32(body[1]) << 8 | quint32(body[2]) << 16 | quint32(body[3]) << 24;
+        const quint32 col = quint32(body[4]) | quint32(body[5]) << 8;
+        const unsigned char kind = body[6];
+        if (row >= XlsStream::kMaxRows || col >= XlsStream::kMaxColumns)
+            return fail(error, QStringLiteral("the .xls reader wrote a cell beyond the sheet"));
+        if (static_cast<qint64>(row) < row_ || (static_cast<qint64>(row) == row_ && static_cast<qint64>(col) <= col_))
+            return fail(error, QStringLiteral("the .xls reader wrote cells out of order"));
+        bytes_ += length;
+        if (bytes_ > 3 * kMaxTextChars) return fail(error, kTooMuchText);
+        const QString raw = QString::fromUtf8(reinterpret_cast<const char*>(body + XlsStream::kCellHead),
+                                              static_cast<qsizetype>(length - XlsStream::kCellHead));
+        QString text;
+        bool ok = true;
+        switch (kind) {
+        case XlsStream::Integer: {
+            const qint64 v = raw.toLongLong(&ok);
+            if (ok) text = QString::number(v);
+            break;
+        }
+        case XlsStream::Number: {
+            const double v = raw.toDouble(&ok);
+            if (ok) text = numberText(v);
+            break;
+        }
+        case XlsStream::Text: text = raw; break;
+        case XlsStream::Date:
+        case XlsStream::DateTime:
+        case XlsStream::Time: text = isoDateText(raw); break;
+        default: ok = false;
+        }
+        if (!ok) return fail(error, QStringLiteral("the .xls reader wrote a bad value"));
+        if (static_cast<qint64>(row) != row_) {
+            if (row_ >= 0 && !builder_->endRow(error)) return false;
+            if (!builder_->beginRow(static_cast<int>(row), error)) return false;
+            row_ = row;
+        }
+        col_ = col;
+        return builder_->add(static_cast<int>(col), std::move(text), error);
+    }
+
+    SheetBuilder* builder_;
+    QStringList* names_;
+    QByteArray buffer_;
+    bool magicSeen_ = false;
+    bool ended_ = false;
+    qint64 row_ = -1;
+    qint64 col_ = -1;
+    qint64 bytes_ = 0;
+    QString helperError_;
+};
+
+// Runs the helper on a workbook and hands what it writes to the decoder as it
+// comes. False with a message when the helper is missing, crashes, runs past
+// its limits, or writes anything the decoder refuses.
+bool runHelper(const QStringList& args, XlsDecoder& decoder, const std::function<void()>& tick, QString* error) {
+    QString helper;
+    XlsLimits limits;
+    {
+        HelperSettings& s = helperSettings();
+        QMutexLocker lock(&s.mutex);
+        helper = s.path;
+        limits = s.limits;
+    }
+    if (helper.isEmpty()) helper = QCoreApplication::applicationDirPath() + QStringLiteral("/tandara-xls");
+    if (!QFileInfo(helper).isExecutable()) {
+        *error = QStringLiteral("the .xls reader %1 is missing").arg(helper);
+        return false;
+    }
+    QProcess p;
+    p.setProgram(helper);
+    p.setArguments(args);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.setChildProcessModifier([limits] {
+        // In the child, between fork and exec: only calls safe there.
+        struct rlimit mem = {static_cast<rlim_t>(limits.memoryBytes), static_cast<rlim_t>(limits.memoryBytes)};
+        setrlimit(RLIMIT_AS, &mem);
+        struct rlimit cpu = {static_cast<rlim_t>(limits.cpuSeconds), static_cast<rlim_t>(limits.cpuSeconds + 1)};
+        setrlimit(RLIMIT_CPU, &cpu);
+        struct rlimit core = {0, 0};
+        setrlimit(RLIMIT_CORE, &core);
+    });
+    p.start(QIODevice::ReadOnly);
+    if (!p.waitForStarted(10000)) {
+        *error = QStringLiteral("the .xls reader cannot be started: %1").arg(p.errorString());
+        return false;
+    }
+    const QDeadlineTimer deadline(static_cast<qint64>(limits.wallSeconds) * 1000);
+    bool ok = true;
+    bool late = false;
+    while (ok) {
+        const bool more = p.waitForReadyRead(static_cast<int>(std::min<qint64>(deadline.remainingTime(), 200)));
+        const QByteArray chunk = p.readAllStandardOutput();
+        if (!chunk.isEmpty()) ok = decoder.feed(chunk.constData(), chunk.size(), error);
+        if (tick) tick();
+        if (!more && p.state() == QProcess::NotRunning) break;
+        if (deadline.hasExpired()) {
+            late = true;
+            break;
+        }
+    }
+    if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+    if (!ok) return false;
+    const QByteArray rest = p.readAllStandardOutput();
+    if (!rest.isEmpty() && !decoder.feed(rest.constData(), rest.size(), error)) return false;
+    if (late) {
+        *error = QStringLiteral("the .xls reader took longer than %1 seconds and was stopped").arg(limits.wallSeconds);
+        return false;
+    }
+    if (p.exitStatus() == QProcess::CrashExit) {
+        *error = QStringLiteral("the .xls reader broke down on this file");
+        return false;
+    }
+    if (!decoder.finish(error)) return false;
+    if (p.exitCode() != 0) {
+        *error = QStringLiteral("the .xls reader could not read this file");
+        return false;
+    }
+    return true;
+}
+
+class XlsWorkbook : public Workbook {
+public:
     bool load(const QString& path, QString* error) {
-        const int rc = freexl_open(QFile::encodeName(path).constData(), &handle_);
-        if (rc != FREEXL_OK) {
-            *error = QStringLiteral("not a readable .xls workbook (code %1)").arg(rc);
+        path_ = path;
+        XlsDecoder decoder(nullptr, &names_);
+        if (!runHelper({QStringLiteral("names"), path}, decoder, {}, error)) {
+            names_.clear();
+            *error = QStringLiteral("not a readable .xls workbook: %1").arg(*error);
             return false;
-        }
-        unsigned int info = 0;
-        if (freexl_get_info(handle_, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED) {
-            *error = QStringLiteral("the workbook is protected by a password");
-            return false;
-        }
-        unsigned int count = 0;
-        if (freexl_get_info(handle_, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) count = 0;
-        for (unsigned int i = 0; i < count && i < 65536; ++i) {
-            const char* name = nullptr;
-            if (freexl_get_worksheet_name(handle_, static_cast<unsigned short>(i), &name) == FREEXL_OK && name)
-                names_ << QString::fromUtf8(name);
-            else
-                names_ << QString();
         }
         return true;
     }
 
     QStringList sheetNames() const override { return names_; }
 
-    bool readSheet(const QString& name, Sheet* out, QString* error) const override {
+    bool readSheet(const QString& name, Sheet* out, QString* error, const ReadRequest& request) const override {
         QString dummy;
         if (!error) error = &dummy;
-        const int index = findSheet(names_, name, error);
-        if (index < 0) return false;
-        unsigned int rows = 0;
-        unsigned short cols = 0;
-        if (freexl_select_active_worksheet(handle_, static_cast<unsigned short>(index)) != FREEXL_OK ||
-            freexl_worksheet_dimensions(handle_, &rows, &cols) != FREEXL_OK) {
-            *error = QStringLiteral("the sheet %1 cannot be read").arg(name);
-            return false;
-        }
-        SheetBuilder builder;
-        for (unsigned int r = 0; r < rows; ++r) {
-            for (unsigned short c = 0; c < cols; ++c) {
-                FreeXL_CellValue v;
-                if (freexl_get_cell_value(handle_, r, c, &v) != FREEXL_OK) continue;
-                builder.set(static_cast<int>(r), c, cellText(v));
-            }
-        }
-        *out = builder.take();
-        return true;
+        return guarded(error, [&] { return read(name, out, error, request); });
     }
 
 private:
-    static QString cellText(const FreeXL_CellValue& v) {
-        switch (v.type) {
-        case FREEXL_CELL_INT: return QString::number(v.value.int_value);
-        case FREEXL_CELL_DOUBLE: return numberText(v.value.double_value);
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT:
-        case FREEXL_CELL_DATE:
-        case FREEXL_CELL_TIME:
-            return v.value.text_value ? QString::fromUtf8(v.value.text_value) : QString();
-        case FREEXL_CELL_DATETIME: {
-            QString s = v.value.text_value ? QString::fromUtf8(v.value.text_value) : QString();
-            if (s.endsWith(QLatin1String(" 00:00:00"))) s.chop(9);
-            return s;
+    bool read(const QString& name, Sheet* out, QString* error, const ReadRequest& request) const {
+        const int index = findSheet(names_, name, error);
+        if (index < 0) return false;
+        SheetBuilder builder(request.columns);
+        XlsDecoder decoder(&builder, nullptr);
+        int ticks = 0;
+        auto tick = [&] {
+            // The helper gives no share of its work: the bar creeps towards its end.
+            if (request.progress) request.progress(std::min(950, ++ticks * 10));
+        };
+        if (!runHelper({QStringLiteral("sheet"), path_, QString::number(index)}, decoder, tick, error)) {
+            *error = QStringLiteral("%1 (sheet %2)").arg(*error, name);
+            return false;
         }
-        default: return {};
-        }
+        *out = builder.take();
+        if (request.progress) request.progress(1000);
+        return true;
     }
 
-    const void* handle_ = nullptr;
+    QString path_;
     QStringList names_;
 };
 
 }  // namespace
 
+void setXlsHelper(const QString& path) {
+    HelperSettings& s = helperSettings();
+    QMutexLocker lock(&s.mutex);
+    s.path = path;
+}
+
+QString xlsHelper() {
+    HelperSettings& s = helperSettings();
+    QMutexLocker lock(&s.mutex);
+    return s.path.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/tandara-xls") : s.path;
+}
+
+void setXlsLimits(const XlsLimits& limits) {
+    HelperSettings& s = helperSettings();
+    QMutexLocker lock(&s.mutex);
+    s.limits = limits;
+}
+
+bool decodeXlsSheet(const QByteArray& stream, const ReadRequest& request, Sheet* out, QString* error) {
+    return guarded(error, [&] {
+        SheetBuilder builder(request.columns);
+        XlsDecoder decoder(&builder, nullptr);
+        if (!decoder.feed(stream.constData(), stream.size(), error) || !decoder.finish(error)) return false;
+        *out = builder.take();
+        return true;
+    });
+}
+
+bool decodeXlsNames(const QByteArray& stream, QStringList* names, QString* error) {
+    return guarded(error, [&] {
+        QStringList got;
+        XlsDecoder decoder(nullptr, &got);
+        if (!decoder.feed(stream.constData(), stream.size(), error) || !decoder.finish(error)) return false;
+        *names = got;
+        return true;
+    });
+}
+
 std::unique_ptr<Workbook> open(const QString& path, QString* error) {
     QString dummy;
     if (!error) error = &dummy;
+    error->clear();
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("cannot open the workbook file: %1").arg(path);
@@ -568,24 +1089,32 @@ std::unique_ptr<Workbook> open(const QString& path, QString* error) {
     }
     const QByteArray magic = file.peek(8);
     static const QByteArray ole("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-    if (magic == ole) {
-        file.close();
-        auto wb = std::make_unique<XlsWorkbook>();
-        if (!wb->load(path, error)) return nullptr;
-        return wb;
-    }
-    if (magic.startsWith("PK\x03\x04") || magic.startsWith("PK\x05\x06")) {
-        QByteArray data = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            *error = QStringLiteral("cannot read the workbook file: %1").arg(path);
-            return nullptr;
+    return guarded(error, [&]() -> std::unique_ptr<Workbook> {
+        if (magic == ole) {
+            file.close();
+            auto wb = std::make_unique<XlsWorkbook>();
+            if (!wb->load(path, error)) return nullptr;
+            return wb;
         }
-        auto wb = std::make_unique<XlsxWorkbook>();
-        if (!wb->load(std::move(data), error)) return nullptr;
-        return wb;
-    }
-    *error = QStringLiteral("the file is not an Excel workbook: %1").arg(path);
-    return nullptr;
+        if (magic.startsWith("PK\x03\x04") || magic.startsWith("PK\x05\x06")) {
+            // A package is read whole into memory; one beyond a sensible size is refused.
+            if (file.size() > (1LL << 30)) {
+                *error = QStringLiteral("the workbook file is larger than 1 GB: %1").arg(path);
+                return nullptr;
+            }
+            QByteArray data = file.readAll();
+            if (file.error() != QFileDevice::NoError) {
+                *error = QStringLiteral("cannot read the workbook file: %1").arg(path);
+                return nullptr;
+            }
+            auto wb = std::make_unique<XlsxWorkbook>();
+            if (!wb->load(std::move(data), error)) return nullptr;
+            return wb;
+        }
+        if (magic.isEmpty()) *error = QStringLiteral("the file is empty, no Excel workbook: %1").arg(path);
+        else *error = QStringLiteral("the file is not an Excel workbook: %1").arg(path);
+        return nullptr;
+    });
 }
 
 }  // namespace SheetReader

@@ -37,14 +37,18 @@ int shownLength(const QString& text) {
     return std::max(longest, n);
 }
 
-// At most kMaxCellChars code points, never cutting a surrogate pair.
-QString cutToCell(const QString& text) {
-    int points = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text[i].isLowSurrogate()) continue;
-        if (++points > kMaxCellChars) return text.left(i);
-    }
-    return text;
+// The characters (code points) of a text, as the sheet counts them.
+qsizetype codePoints(const QString& text) {
+    qsizetype points = 0;
+    for (QChar c : text)
+        if (!c.isLowSurrogate()) ++points;
+    return points;
+}
+
+QString cellName(int row, int col) {
+    QString name;
+    for (int c = col; c > 0; c = (c - 1) / 26) name.prepend(QChar(QLatin1Char('A').unicode() + (c - 1) % 26));
+    return name + QString::number(row);
 }
 
 // A text that already reads like an escaped character ("_x0041_") keeps its
@@ -74,6 +78,7 @@ struct WorkbookWriter::Impl {
     lxw_worksheet* ws = nullptr;
     lxw_format* formats[2][3] = {};  // [caption][kind]
     QString failure;                 // why nothing can be written
+    QString refused;                 // the first cell that could not be written: save() fails with it
 
     int row = 0;  // the row being written (from 1); 0 before the first
     std::map<int, Cell> cells;
@@ -140,6 +145,13 @@ struct WorkbookWriter::Impl {
         row = r;
     }
 
+    // Every cell's write is checked: the first that fails is kept, and
+    // save() reports it instead of leaving the cell out in silence.
+    void check(lxw_error rc, int r, int c) {
+        if (rc != LXW_NO_ERROR && refused.isEmpty())
+            refused = QStringLiteral("cell %1 cannot be written: %2").arg(cellName(r, c), QString::fromUtf8(lxw_strerror(rc)));
+    }
+
     void flush() {
         if (row == 0) return;
         const bool captionHere = !captionDone && row == captionRow;
@@ -147,11 +159,13 @@ struct WorkbookWriter::Impl {
             const bool caption = captionHere && col >= captionFirst && col <= captionLast;
             if (cell.isDate) {
                 lxw_datetime dt = cell.dt;
-                worksheet_write_datetime(ws, static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(col - 1), &dt,
-                                         format(caption, cell.dateOnly ? Date : DateTime));
+                check(worksheet_write_datetime(ws, static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(col - 1),
+                                               &dt, format(caption, cell.dateOnly ? Date : DateTime)),
+                      row, col);
             } else {
-                worksheet_write_string(ws, static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(col - 1),
-                                       cell.utf8.constData(), caption ? format(true, Text) : nullptr);
+                check(worksheet_write_string(ws, static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(col - 1),
+                                             cell.utf8.constData(), caption ? format(true, Text) : nullptr),
+                      row, col);
             }
         }
         if (captionHere) writeCaptionBlanks(row, cells);
@@ -161,8 +175,9 @@ struct WorkbookWriter::Impl {
     void writeCaptionBlanks(int r, const std::map<int, Cell>& written) {
         for (int c = captionFirst; c <= captionLast; ++c)
             if (!written.count(c))
-                worksheet_write_blank(ws, static_cast<lxw_row_t>(r - 1), static_cast<lxw_col_t>(c - 1),
-                                      format(true, Text));
+                check(worksheet_write_blank(ws, static_cast<lxw_row_t>(r - 1), static_cast<lxw_col_t>(c - 1),
+                                            format(true, Text)),
+                      r, c);
         captionDone = true;
     }
 };
@@ -178,11 +193,19 @@ bool WorkbookWriter::setText(int row, int col, const QString& text) {
         d_->cells.erase(col);
         return true;
     }
-    const QString cut = cutToCell(text);
+    if (codePoints(text) > kMaxCellChars) {
+        // Never cut in silence: the cell is refused and save() says which.
+        if (d_->refused.isEmpty())
+            d_->refused = QStringLiteral("cell %1 holds %2 characters, more than the 32,767 a cell can hold")
+                              .arg(cellName(row, col))
+                              .arg(codePoints(text));
+        d_->cells.erase(col);
+        return false;
+    }
     Impl::Cell cell;
-    cell.utf8 = protectEscapes(cut).toUtf8();
+    cell.utf8 = protectEscapes(text).toUtf8();
     d_->cells[col] = std::move(cell);
-    d_->note(col, shownLength(cut));
+    d_->note(col, shownLength(text));
     return true;
 }
 
@@ -239,8 +262,15 @@ bool WorkbookWriter::save(const QString& path, QString* error) {
         for (int c = 0; c < static_cast<int>(d_->widths.size()); ++c) {
             if (d_->widths[c] == 0) continue;
             const double width = std::min(kMaxWidth, std::ceil(d_->widths[c] * 1.1) + 1);
-            worksheet_set_column(d_->ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width, nullptr);
+            d_->check(worksheet_set_column(d_->ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width, nullptr),
+                      1, c + 1);
         }
+    }
+    if (!d_->refused.isEmpty()) {
+        d_->closed = true;
+        workbook_close(d_->wb);  // into the temporary folder, removed with it
+        d_->wb = nullptr;
+        return fail(d_->refused);
     }
     d_->closed = true;
     const lxw_error rc = workbook_close(d_->wb);

@@ -30,7 +30,8 @@ public:
 
     // Always a text cell: "08" stays "08", "=1+1" stays a text, never a formula.
     // The empty text leaves the cell empty. A sheet cell holds at most 32,767
-    // characters; a longer text is cut there.
+    // characters: a longer text is refused (false), and save() then fails
+    // naming that cell. So does a cell the library could not write.
     bool setText(int row, int col, const QString& text);
     // A date-time value (a serial number with a date format): shown as
     // "m/d/yyyy" at midnight, "m/d/yyyy h:mm" otherwise. An invalid value

@@ -102,6 +102,26 @@ TEST_F(Connection, DatabaseKeysComeFromTheKeyFile) {
         EXPECT_EQ(KeyForPath(QString::fromLatin1(c.path), k), c.mdb ? k.mdb : k.accdb) << c.path;
 }
 
+TEST_F(Connection, AKeyFileSavedWithAByteOrderMarkOpensItsDatabase) {
+    // An editor that saves UTF-8 with a byte-order mark puts it before the first key.
+    for (const QByteArray& keys : {QByteArray("\xEF\xBB\xBF" "mdb=dua kata\r\naccdb=kunci\r\n"),
+                                   QByteArray("\xEF\xBB\xBF" "accdb=kunci\nmdb=dua kata\n")}) {
+        writeBytes(QStringLiteral("database.key"), keys);
+        const DatabaseKeys k = ReadDatabaseKeys();
+        EXPECT_EQ(k.mdb, "dua kata");
+        EXPECT_EQ(k.accdb, "kunci");
+    }
+    writeBytes(QStringLiteral("database.key"), "\xEF\xBB\xBF" "mdb=dua kata\r\n");
+    {
+        auto d = Database::create(file(QStringLiteral("sekolah.mdb")), "dua kata");
+        ASSERT_TRUE(d);
+        ASSERT_TRUE(d->exec(QStringLiteral("CREATE TABLE t (a)")).ok());
+    }
+    DatabasePath = file(QStringLiteral("sekolah.mdb"));
+    QString err;
+    EXPECT_TRUE(OpenConnection(&err)) << qPrintable(err);
+}
+
 TEST_F(Connection, WhatCannotBeOpenedFailsWithoutCreatingAnything) {
     writeBytes(QStringLiteral("database.key"), "mdb=dua kata\naccdb=kunci panjang\n");
     {

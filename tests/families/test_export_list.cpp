@@ -54,8 +54,8 @@ TEST_F(ListExportTest, WorkbookReadsBackWithTextCellsDatesAndABoldBlueCaptionRow
     EXPECT_EQ(data.value(2), "=1+1");
     EXPECT_EQ(data.value(3), "");
     EXPECT_EQ(data.value(4), "");
-    EXPECT_EQ(data.value(5), "2024-05-27 07:15:00");
-    EXPECT_EQ(data.value(6), "2024-05-01");
+    EXPECT_EQ(data.value(5), "5/27/2024 7:15:00 AM");  // date cells read back as the program shows dates
+    EXPECT_EQ(data.value(6), "5/1/2024");
     EXPECT_EQ(data.value(7), "12");
     EXPECT_EQ(sheet.rows[3].value(0), "Budi & <Ani>");
 

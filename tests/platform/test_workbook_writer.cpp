@@ -91,10 +91,13 @@ TEST_F(WorkbookWriterTest, TextsReadBackExactlyAndTheCaptionRowIsBoldBlue) {
     EXPECT_EQ(joined(s.header), joined(header));
     ASSERT_EQ(s.rows.size(), rows.size());
     std::vector<QStringList> want = rows;
-    want[0][3] = QStringLiteral("2024-01-30");
-    want[1][3] = QStringLiteral("2024-01-30 12:34:56");
-    for (size_t r = 0; r < rows.size(); ++r)
-        EXPECT_EQ(joined(s.rows[r].mid(0, 4)), joined(want[r])) << "row " << r;
+    want[0][3] = QStringLiteral("1/30/2024");  // dates read back as the program shows them
+    want[1][3] = QStringLiteral("1/30/2024 12:34:56 PM");
+    for (size_t r = 0; r < rows.size(); ++r) {
+        QStringList got = s.rows[r].mid(0, 4);
+        while (got.size() < 4) got << QString();  // a row read whole ends at its last value
+        EXPECT_EQ(joined(got), joined(want[r])) << "row " << r;
+    }
 
     EXPECT_FALSE(PackagePart(path, "[Content_Types].xml").isEmpty());
     const Look look = lookOf(path);
@@ -176,6 +179,36 @@ TEST_F(WorkbookWriterTest, CellsGoDownwardAndTheWorkbookIsSavedOnce) {
     EXPECT_EQ(joined(s.header), "replaced");
     ASSERT_EQ(s.rows.size(), 1u);
     EXPECT_EQ(joined(s.rows[0]), "a|b");
+}
+
+TEST_F(WorkbookWriterTest, AValueLongerThanACellHoldsIsReportedNeverCut) {
+    // A cell holds 32,767 characters (a pair of surrogates is one).
+    const QString fits = QString(32766, QLatin1Char('x')) + QString::fromUtf8("😀");
+    const QString tooLong = QString(32768, QLatin1Char('y'));
+    WorkbookWriter wb;
+    EXPECT_TRUE(wb.setText(1, 1, QStringLiteral("Kode")));
+    EXPECT_TRUE(wb.setText(1, 2, QStringLiteral("Keterangan")));
+    EXPECT_TRUE(wb.setText(2, 1, QStringLiteral("K01")));
+    EXPECT_TRUE(wb.setText(2, 2, fits));
+    EXPECT_TRUE(wb.setText(3, 1, QStringLiteral("K02")));
+    EXPECT_FALSE(wb.setText(3, 2, tooLong));
+    EXPECT_TRUE(wb.setText(4, 1, QStringLiteral("K03")));
+    const QString path = file(QStringLiteral("long.xlsx"));
+    QString err;
+    EXPECT_FALSE(wb.save(path, &err));
+    EXPECT_TRUE(err.contains(QStringLiteral("cell B3 holds 32768 characters"))) << qPrintable(err);
+    EXPECT_FALSE(QFile::exists(path));
+
+    // Without it the same workbook is written, the longest cell whole.
+    WorkbookWriter ok;
+    ok.setText(1, 1, QStringLiteral("Kode"));
+    ok.setText(1, 2, QStringLiteral("Keterangan"));
+    ok.setText(2, 1, QStringLiteral("K01"));
+    ok.setText(2, 2, fits);
+    ASSERT_TRUE(ok.save(path, &err)) << qPrintable(err);
+    const SheetReader::Sheet s = readBack(path);
+    ASSERT_EQ(s.rows.size(), 1u);
+    EXPECT_EQ(s.rows[0].value(1), fits);
 }
 
 TEST_F(WorkbookWriterTest, TenThousandRowsReadBack) {

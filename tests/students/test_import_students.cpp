@@ -168,7 +168,7 @@ TEST_F(StudentImport, XlsxSheetByHeaderNamesInNormalMode) {
     EXPECT_EQ(previewCell(0, 1), "08");
     EXPECT_EQ(previewCell(1, 3), "10");
     EXPECT_EQ(previewCell(1, 4), "IPS");
-    EXPECT_EQ(previewCell(1, 6), "2024-07-15");
+    EXPECT_EQ(previewCell(1, 6), "7/15/2024");  // a date cell as the program shows dates
 
     messages.answer(MessageBox::Answer::Yes);
     click("CmdProses");
@@ -180,7 +180,7 @@ TEST_F(StudentImport, XlsxSheetByHeaderNamesInNormalMode) {
     EXPECT_EQ(messages.shown()[1].title, "Status Import");
 
     EXPECT_EQ(student("08"), (QStringList{"08", "Ani", "X-1", "IPA", "SMA", "2024/2025", "1"}));
-    EXPECT_EQ(student("00123"), (QStringList{"00123", "Budi", "10", "IPS", "SMA", "2024-07-15", "2"}));
+    EXPECT_EQ(student("00123"), (QStringList{"00123", "Budi", "10", "IPS", "SMA", "7/15/2024", "2"}));
     // The Kode that differs only in letter case is the same student; blank cells keep what is stored.
     EXPECT_EQ(student("abc1"), (QStringList{"abc1", "Citra", "XII", "IPA", "SMA", "2023", "3"}));
     EXPECT_EQ(student("E05"), (QStringList{"E05", "Eka", "X-1", "<null>", "<null>", "<null>", "<null>"}));
@@ -215,7 +215,7 @@ TEST_F(StudentImport, XlsSheetsAndSheetsWithoutHeaderRow) {
     EXPECT_EQ(messages.texts().value(1), doneText(3, 0));
     EXPECT_EQ(student("S01"), (QStringList{"S01", "Sari", "XI-1", "IPA", "SMA", "2024/2025", "12"}));
     EXPECT_EQ(student("007"), (QStringList{"007", "Tono", "11", "<null>", "<null>", "<null>", "13"}));
-    EXPECT_EQ(student("S03").value(5), "2025-01-02");
+    EXPECT_EQ(student("S03").value(5), "1/2/2025");
 }
 
 TEST_F(StudentImport, FileChoiceReplacesTheSheetsAndACancelChangesNothing) {
@@ -361,4 +361,144 @@ TEST_F(StudentImport, LongSheetShowsProgressWithoutStartingAgain) {
     EXPECT_TRUE(startDisabled);
     EXPECT_TRUE(control<QPushButton>("CmdProses")->isEnabled());
     EXPECT_FALSE(control<QProgressBar>("ProgressImport")->isVisible());
+}
+
+TEST_F(StudentImport, BadWorkbooksGetAClearMessageAndChangeNothingStored) {
+    addStudent({"ABC1", "Lama", "XII", "IPA", "SMA", "2023", "9"});
+    const QString dir = kData + "/sheets/";
+    // Files that are no workbook the reader can open: said at the choice, no sheets listed.
+    const QString emptyXls = file("kosong.xls");
+    const QString emptyXlsx = file("kosong.xlsx");
+    const QString picture = file("gambar.xls");
+    for (const QString& p : {emptyXls, emptyXlsx}) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::copy(kData + "/huge-picture.png", picture));
+    const struct {
+        QString path;
+        const char* says;
+    } unopened[] = {
+        {emptyXls, "empty"},
+        {emptyXlsx, "empty"},
+        {picture, "not an Excel workbook"},
+        {dir + "truncated.xlsx", "zip"},
+        {dir + "broken.xls", ".xls"},
+        {dir + "crash-freexl.xls", "broke down"},  // the library crashes in the reader process
+    };
+    for (const auto& c : unopened) {
+        chooseFile(kData + "/students.xlsx");  // a good workbook and its preview first
+        pickSheet("Sebagian");
+        ASSERT_EQ(previewCount(), 1);
+        messages.clear();
+        chooseFile(c.path);
+        EXPECT_TRUE(sheets().isEmpty()) << qPrintable(c.path);
+        ASSERT_EQ(messages.shown().size(), 1u) << qPrintable(c.path);
+        const QString text = messages.texts().first();
+        EXPECT_TRUE(text.contains("tidak dapat dibuka") && text.contains(c.path) && text.contains(c.says))
+            << qPrintable(text);
+    }
+    // Workbooks whose sheet goes beyond what a sheet holds: said at the sheet's
+    // choice, with the reason; the preview is emptied, nothing is imported.
+    const struct {
+        const char* file;
+        const char* sheet;
+        const char* says;
+    } unread[] = {
+        {"row-2147483647.xlsx", "Sheet1", "2147483647"},
+        {"huge-dimensions.xlsx", "Sheet1", "2000000"},
+        {"column-beyond.xlsx", "Sheet1", "XFE1"},
+        {"shared-index-past.xlsx", "Sheet1", "shared string"},
+        {"long-cells.xlsx", "Lebih", "32,767"},
+        {"huge-value.xlsx", "Sheet1", "32,767"},
+    };
+    for (const auto& c : unread) {
+        chooseFile(kData + "/students.xlsx");
+        pickSheet("Sebagian");
+        ASSERT_EQ(previewCount(), 1);
+        chooseFile(dir + c.file);
+        messages.clear();
+        pickSheet(c.sheet);
+        EXPECT_EQ(previewCount(), 0) << c.file;
+        ASSERT_EQ(messages.shown().size(), 1u) << c.file;
+        const QString text = messages.texts().first();
+        EXPECT_TRUE(text.contains("tidak dapat dibaca") && text.contains(QString::fromLatin1(c.says))) << qPrintable(text);
+        messages.clear();
+        messages.answer(MessageBox::Answer::Yes);
+        click("CmdProses");
+        EXPECT_EQ(messages.texts().value(1), doneText(0, 0)) << c.file;
+    }
+    EXPECT_EQ(count(), "1");
+    EXPECT_EQ(student("ABC1"), (QStringList{"ABC1", "Lama", "XII", "IPA", "SMA", "2023", "9"}));
+}
+
+namespace {
+// The most memory this process has held, in megabytes.
+long peakMegabytes() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong() / 1024;
+    return -1;
+}
+}  // namespace
+
+TEST_F(StudentImport, AMillionRowsAreReadAsideWithProgressInBoundedMemory) {
+    // The sheet's every row, 1,048,576 of them, three cells each.
+    const QString path = file("sejuta.xlsx");
+    {
+        WorkbookWriter wb;
+        wb.setFitColumns(false);
+        wb.setText(1, 1, QStringLiteral("Kode"));
+        wb.setText(1, 2, QStringLiteral("Nama"));
+        wb.setText(1, 3, QStringLiteral("Kelas"));
+        for (int r = 2; r <= 1048576; ++r) {
+            wb.setText(r, 1, QStringLiteral("K%1").arg(r, 7, 10, QLatin1Char('0')));
+            wb.setText(r, 2, QStringLiteral("Siswa %1").arg(r));
+            wb.setText(r, 3, QStringLiteral("X-%1").arg(r % 9));
+        }
+        QString err;
+        ASSERT_TRUE(wb.save(path, &err)) << qPrintable(err);
+    }
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));  // the peak from here on
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+    clear.close();
+
+    chooseFile(path);
+    ASSERT_EQ(sheets(), QStringList{"Sheet1"});
+    // While the sheet is read, the window answers events and the bar moves;
+    // nothing that starts work can be used.
+    int ticks = 0;
+    QList<int> values;
+    bool startDisabled = true;
+    QTimer probe;
+    probe.setInterval(20);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        ++ticks;
+        auto* bar = form->findChild<QProgressBar*>("ProgressImport");
+        if (!bar->isVisible()) return;
+        if (values.isEmpty() || values.last() != bar->value()) values << bar->value();
+        startDisabled = startDisabled && !form->findChild<QPushButton*>("CmdProses")->isEnabled() &&
+                        !form->findChild<QComboBox*>("cmbSheets")->isEnabled();
+        form->ShowExcelFields();  // re-entry: ignored
+        form->IMPORT();
+    });
+    probe.start();
+    pickSheet("Sheet1");
+    probe.stop();
+    EXPECT_TRUE(messages.shown().empty()) << qPrintable(messages.texts().join("\n"));
+    ASSERT_EQ(previewCount(), 1048575);
+    EXPECT_EQ(previewCell(1048574, 1), "K1048576");
+    EXPECT_EQ(previewCell(1048574, 3), "X-4");
+    EXPECT_GT(ticks, 5);
+    int between = 0;
+    for (int v : values) between += v > 0 && v < 1000;
+    EXPECT_GE(between, 2) << "the bar stood still";
+    EXPECT_TRUE(startDisabled);
+    EXPECT_TRUE(control<QPushButton>("CmdProses")->isEnabled());
+    EXPECT_FALSE(control<QProgressBar>("ProgressImport")->isVisible());
+    const long peak = peakMegabytes();
+    RecordProperty("peakMegabytes", static_cast<int>(peak));
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, 800) << "megabytes at the most";
 }

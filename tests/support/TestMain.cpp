@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDir>
 
+#include "platform/SheetReader.h"
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     const RealX::Session realX;
@@ -21,5 +23,6 @@ int main(int argc, char** argv) {
         qputenv("XDG_RUNTIME_DIR", dir.toLocal8Bit());
     }
     QApplication app(argc, argv);
+    SheetReader::setXlsHelper(QStringLiteral(TANDARA_XLS_HELPER));  // the one of the build tree
     return RUN_ALL_TESTS();
 }

@@ -160,13 +160,13 @@ def students_xlsx():
     ])
 
 
-def simple_parts(sheet_xml, date1904=False, styles=STYLES, sheets=(("Sheet1", "rId1"),), extra=()):
+def simple_parts(sheet_xml, date1904=False, styles=STYLES, sheets=(("Sheet1", "rId1"),), extra=(), more_rels=()):
     parts = [
         ("[Content_Types].xml", CONTENT_TYPES),
         ("_rels/.rels", rels([("rId1", T_DOC, "xl/workbook.xml")])),
         ("xl/workbook.xml", workbook(list(sheets), date1904)),
         ("xl/_rels/workbook.xml.rels", rels([("rId1", T_SHEET, "worksheets/sheet1.xml"),
-                                             ("rId9", T_STYLES, "styles.xml")])),
+                                             ("rId9", T_STYLES, "styles.xml")] + list(more_rels))),
         ("xl/styles.xml", styles),
     ]
     if sheet_xml is not None:
@@ -196,6 +196,57 @@ def bad_xlsx():
         data = f.read()
     with open(path, "wb") as f:
         f.write(data[: len(data) // 2])
+
+
+def hostile_xlsx():
+    """Workbooks made to exhaust or confuse a reader; each must be refused or read within bounds."""
+    # One header cell in the last column (XFD1) and 20,000 one-cell rows: padding
+    # every row to the widest would need gigabytes.
+    rows = [row(1, [inl("A1", "Kode"), inl("XFD1", "Nama")])]
+    rows += [row(r, [inl("A%d" % r, "K%05d" % r)]) for r in range(2, 20002)]
+    write_zip("xfd-header.xlsx", simple_parts(worksheet("".join(rows), "A1:XFD20001")))
+
+    # A value of 1 GiB in one <v>: small once compressed.
+    path = os.path.join(OUT, "huge-value.xlsx")
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+        for part, data in simple_parts(None):
+            z.writestr(part, data)
+        head, tail = worksheet(row(1, [inl("A1", "Kode")]) + '<row r="2"><c r="A2"><v>@</v></c></row>').split("@")
+        with z.open("xl/worksheets/sheet1.xml", "w", force_zip64=True) as f:
+            f.write(head.encode())
+            block = b"1" * (1 << 20)
+            for _ in range(1024):
+                f.write(block)
+            f.write(tail.encode())
+
+    # A row number at the top of a signed 32-bit int, before the real header.
+    write_zip("row-2147483647.xlsx", simple_parts(worksheet(
+        row(2147483647, [inl("A2147483647", "junk")]) +
+        "<row>" + inl("A1", "Kode") + inl("B1", "Nama") + "</row>" +
+        "<row>" + inl("A2", "K01") + inl("B2", "Ani") + "</row>")))
+
+    # Other places and numbers beyond the sheet, one workbook each.
+    for name, sheet_rows in [
+        ("row-beyond.xlsx", row(1, [inl("A1", "Kode")]) + row(1048577, [inl("A1048577", "x")])),
+        ("column-beyond.xlsx", row(1, [inl("A1", "Kode"), inl("XFE1", "x")])),
+        ("rows-out-of-order.xlsx", row(1, [inl("A1", "Kode")]) + row(5, [inl("A5", "a")]) + row(3, [inl("A3", "b")])),
+        ("cell-ref-garbage.xlsx", row(1, [inl("A1", "Kode"), '<c r="1A"><v>1</v></c>'])),
+    ]:
+        write_zip(name, simple_parts(worksheet(sheet_rows)))
+
+    # A shared-string index past the end of the table.
+    write_zip("shared-index-past.xlsx", simple_parts(
+        worksheet(row(1, [s("A1", 0)]) + row(2, [s("A2", 1)]) + row(3, [s("A3", 7)])),
+        extra=[("xl/sharedStrings.xml", sst(["<si><t>Kode</t></si>", "<si><t>K01</t></si>"]))],
+        more_rels=[("rId8", T_SST, "sharedStrings.xml")]))
+
+    # A cell of exactly 32,767 characters reads; one of 32,768 is refused.
+    write_zip("long-cells.xlsx", simple_parts(
+        worksheet(row(1, [inl("A1", "Kode"), inl("B1", "Nama")]) + row(2, [inl("A2", "K01"), inl("B2", "x" * 32767)])),
+        sheets=(("Pas", "rId1"), ("Lebih", "rId2")),
+        more_rels=[("rId2", T_SHEET, "worksheets/sheet2.xml")],
+        extra=[("xl/worksheets/sheet2.xml", worksheet(
+            row(1, [inl("A1", "Kode"), inl("B1", "Nama")]) + row(2, [inl("A2", "K01"), inl("B2", "y" * 32768)])))]))
 
 
 # ---------------------------------------------------------------- .xls (BIFF8)
@@ -314,10 +365,21 @@ def students_xls():
         f.write(compound_document(xls_workbook([("Siswa", siswa), ("Libur", libur)])))
     with open(os.path.join(OUT, "broken.xls"), "wb") as f:
         f.write(b"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + b"\x07" * 1000)
+    # FreeXL 1.0.6 crashes (a segmentation fault) on students.xls with one
+    # byte changed: the integer cell of row 3, column D (an RK record, kind
+    # 0x027E) becomes a second, 10-byte DIMENSION record (kind 0x0200) after
+    # the first cells of the sheet.
+    with open(os.path.join(OUT, "students.xls"), "rb") as f:
+        data = bytearray(f.read())
+    rk = data.index(bytes.fromhex("7e020a00020003000f00"))
+    data[rk] = 0x00
+    with open(os.path.join(OUT, "crash-freexl.xls"), "wb") as f:
+        f.write(data)
 
 
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     students_xlsx()
     bad_xlsx()
+    hostile_xlsx()
     students_xls()
