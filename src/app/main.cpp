@@ -1,5 +1,6 @@
 // The executable: registers the windows the ribbon opens, then starts.
 #include "attendance/AttendanceWindows.h"
+#include "attendance/DailyWindows.h"
 #include "shell/Pictures.h"
 #include "shell/Startup.h"
 #include "students/StudentWindows.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
 
     // The registers' windows, by ribbon id (one line each).
     RegisterAttendanceWindows();
+    RegisterDailyWindows();
     RegisterStudentWindows();
 
     StartApplication();

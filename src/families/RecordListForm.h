@@ -130,6 +130,9 @@ public:
     void FormIndukEdit();  // opens the input dialog on the selected row
     void Tampilkan(int filter);  // refills a filter combo's list; its text goes back to "SEMUA"
     void WarnaKosong();    // adds ten blank rows to an empty list
+    // Variant B: the rows striped in ListStripeColor1 and 2 when both are
+    // colour numbers; they never are, so the lists keep their plain look.
+    void PaintListStripes();
 
     // The status label of variant A: shown for 2000 ms, or until hidden.
     void showStatus(const QString& text);

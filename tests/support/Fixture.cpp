@@ -94,3 +94,10 @@ void settle(int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     } while (t.elapsed() < ms);
 }
+
+QStringList OpenedFiles() {
+    QStringList out;
+    for (const auto& r : Shell::recorded())
+        if (r.kind == QLatin1String("open")) out << r.target;
+    return out;
+}

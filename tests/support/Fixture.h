@@ -68,3 +68,6 @@ private:
 void typeText(QWidget* w, const QString& text);
 // Processes pending events (timers at zero, deferred deletes).
 void settle(int ms = 0);
+
+// The files the recording shell was asked to open, in order.
+QStringList OpenedFiles();
