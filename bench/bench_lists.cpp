@@ -2,7 +2,9 @@
 // waits for them: the list filled, laid out and painted (events processed
 // until the list's viewport has painted). Each is reported beside its bare
 // query, the same statement with the same parameters stepped to its end
-// building nothing ("bare_ms"), and as the ratio to it ("x_bare").
+// building nothing ("bare_ms"), and as the ratio to it: the list filled
+// ("filled_ms", "filled_x": the query read into the list) and shown
+// ("shown_ms", "shown_x": laid out and painted as well).
 //
 // Budgets: any list at most 2 x its bare query; the daily list's default 31
 // days under 500 ms; the empty search over the whole daily register under 3 s
@@ -160,39 +162,47 @@ void showWindow(QWidget& w, Paints& paints) {
     for (int i = 0; i < 1000 && paints.count == 0; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-// Runs `fill` and processes events until the list has painted: one shown fill.
-double shownFill(const std::function<void()>& fill, Paints& paints) {
+// Runs `fill` and processes events until the list has painted: one shown
+// fill. `filled` receives the time the fill alone took.
+double shownFill(const std::function<void()>& fill, Paints& paints, double* filled = nullptr) {
     const int before = paints.count;
     const auto t0 = std::chrono::steady_clock::now();
     fill();
+    if (filled) *filled = msSince(t0);
     while (paints.count == before && msSince(t0) < 60000) QApplication::processEvents(QEventLoop::AllEvents);
     return msSince(t0);
 }
 
-// The statement stepped to its end, building nothing: the median of `n` runs.
-double bareQueryMs(const RecordStore::Statement& s, int n) {
-    std::vector<double> t;
-    for (int i = 0; i < n; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(MainConnection->exec(s.sql, s.params).rc);
-        t.push_back(msSince(t0));
-    }
-    return median(t);
+// The statement stepped to its end, building nothing.
+double bareQueryMs(const RecordStore::Statement& s) {
+    const auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(MainConnection->exec(s.sql, s.params).rc);
+    return msSince(t0);
 }
 
-// The measured fills of one benchmark and their report beside the bare query.
+// The measured fills of one benchmark, reported beside the bare query: the
+// list filled (the query read into the list) and shown (laid out and painted).
+// The bare query runs before each fill, so both meet the same page cache.
 void measure(benchmark::State& state, RecordListForm& form, const std::function<void()>& fill,
-             const RecordStore::Statement& statement, int bareRuns) {
+             const RecordStore::Statement& statement) {
     Paints paints(form.list());
     showWindow(form, paints);
-    const double bare = bareQueryMs(statement, bareRuns);
-    std::vector<double> shown;
-    for (auto _ : state) shown.push_back(shownFill(fill, paints));
-    const double m = median(shown);
+    std::vector<double> bare, filled, shown;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bare.push_back(bareQueryMs(statement));
+        state.ResumeTiming();
+        double f = 0;
+        shown.push_back(shownFill(fill, paints, &f));
+        filled.push_back(f);
+    }
+    const double b = median(bare), f = median(filled), s = median(shown);
     state.counters["rows"] = form.list()->rowCount();
-    state.counters["bare_ms"] = bare;
-    state.counters["shown_ms"] = m;
-    state.counters["x_bare"] = bare > 0 ? m / bare : 0;
+    state.counters["bare_ms"] = b;
+    state.counters["filled_ms"] = f;
+    state.counters["shown_ms"] = s;
+    state.counters["filled_x"] = b > 0 ? f / b : 0;
+    state.counters["shown_x"] = b > 0 ? s / b : 0;
 }
 
 // The daily list over its default 31 days (about 98,000 rows), and of one
@@ -205,7 +215,7 @@ void DailyListFilled(benchmark::State& state) {
     }
     RecordListForm form(dailyList());
     if (state.range(0) == 1) form.findChild<QDateEdit*>("TxtTanggal1")->setDate(kNow.date());
-    measure(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement(), 5);
+    measure(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement());
 }
 BENCHMARK(DailyListFilled)->Arg(0)->Arg(1)->ArgName("oneDay")->Iterations(15)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -236,7 +246,7 @@ void DailyListSearchAll(benchmark::State& state) {
     form.findChild<QLineEdit*>("TxtCari")->setText(QString());
     const double before = statusMb("VmRSS:");
     const bool reset = resetPeak();
-    measure(state, form, [&form] { form.Pencarian(); }, form.searchStatement(), 3);
+    measure(state, form, [&form] { form.Pencarian(); }, form.searchStatement());
     state.counters["rss_before_MB"] = before;
     state.counters["peak_MB"] = statusMb("VmHWM:");
     state.counters["peak_reset"] = reset ? 1 : 0;
@@ -251,7 +261,7 @@ void MonthlyListOfAMonth(benchmark::State& state) {
         return;
     }
     RecordListForm form(monthlyList());
-    measure(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement(), 9);
+    measure(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement());
 }
 BENCHMARK(MonthlyListOfAMonth)->Iterations(25)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -263,7 +273,7 @@ void StudentListShown(benchmark::State& state) {
         return;
     }
     AaSiswa form;
-    measure(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement(), 9);
+    measure(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement());
 }
 BENCHMARK(StudentListShown)->Iterations(25)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -399,7 +399,10 @@ RecordStore::Statement RecordListForm::searchStatement() const {
     return RecordStore::SearchStatement(d_.table, d_.keyColumn, d_.searchColumns, txtCari_->text());
 }
 
-void RecordListForm::fill(TextTable rows, bool search) {
+void RecordListForm::fill(const RecordStore::Statement& statement, bool search) {
+    // The old rows go before the query runs: a long list is never held twice.
+    list_->clear();
+    TextTable rows = RecordStore::Texts(statement);
     // The rows stay as the query gave them; a cell is formatted when shown.
     std::vector<ReportColumnSource> sources;
     sources.reserve(d_.columns.size());
@@ -411,7 +414,7 @@ void RecordListForm::fill(TextTable rows, bool search) {
 }
 
 void RecordListForm::IsiLV1() {
-    fill(RecordStore::Texts(filteredStatement()), false);
+    fill(filteredStatement(), false);
     if (d_.variant == ListVariant::MasterData && list_->rowCount() == 0) WarnaKosong();
 }
 
@@ -422,7 +425,7 @@ void RecordListForm::WarnaKosong() {
 }
 
 void RecordListForm::Pencarian() {
-    fill(RecordStore::Texts(searchStatement()), true);
+    fill(searchStatement(), true);
 }
 
 void RecordListForm::Tampilkan(int filter) {

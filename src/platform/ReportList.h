@@ -56,17 +56,17 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    struct Row {
-        quint32 stored;  // the row of table_
-        quint32 width;   // a row given as texts: how many it had
-    };
-    // Rows given as texts: a table of them, one column per text.
-    static TextTable tableOf(const std::vector<QStringList>& rows, std::vector<Row>* index);
+    // Rows given as texts: a table of them, one column per text, and each
+    // row's own length.
+    static TextTable tableOf(const std::vector<QStringList>& rows, std::vector<quint32>* widths);
+    int stored(int row) const { return order_.empty() ? row : static_cast<int>(order_[static_cast<size_t>(row)]); }
 
     QStringList headers_;
     TextTable table_;
     std::vector<ReportColumnSource> sources_;  // empty: the table's columns as they are
-    std::vector<Row> rows_;                    // the shown rows, top to bottom
+    int shown_ = 0;                            // how many rows are shown
+    std::vector<quint32> order_;   // the table's row of each shown row; empty: all, in the table's order
+    std::vector<quint32> widths_;  // rows given as texts: the length of each (by the table's row)
 };
 
 class ReportList : public QTreeView {
