@@ -1,5 +1,7 @@
 // The executable: registers the windows the ribbon opens, then starts.
+#include "admin/AdminWindows.h"
 #include "attendance/AttendanceWindows.h"
+#include "shell/FrmLokasiDatabase.h"
 #include "shell/Pictures.h"
 #include "shell/Startup.h"
 #include "students/StudentWindows.h"
@@ -14,6 +16,7 @@ int main(int argc, char** argv) {
     // The registers' windows, by ribbon id (one line each).
     RegisterAttendanceWindows();
     RegisterStudentWindows();
+    RegisterAdminWindows(&ShowDatabaseLocationWindow);
 
     StartApplication();
     return app.exec();

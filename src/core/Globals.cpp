@@ -10,6 +10,7 @@ QString BaseFormColor;
 QString ProductTitle;
 QString WindowTitle;
 QString CurrentUserName;
+QString CurrentUserKode;
 bool RunWithoutLogin = false;
 QString ReportHeader1, ReportHeader2, ReportHeader3, ReportHeader4, ReportHeader5;
 QString ReportFooter1, ReportFooter2, ReportFooter3, ReportFooter4, ReportFooter5;
@@ -33,6 +34,7 @@ void ResetGlobals() {
     ProductTitle.clear();
     WindowTitle.clear();
     CurrentUserName.clear();
+    CurrentUserKode.clear();
     RunWithoutLogin = false;
     for (QString* s : {&ReportHeader1, &ReportHeader2, &ReportHeader3, &ReportHeader4, &ReportHeader5,
                        &ReportFooter1, &ReportFooter2, &ReportFooter3, &ReportFooter4, &ReportFooter5})

@@ -12,6 +12,9 @@ extern QString BaseFormColor;          // "15790320": RGB(240, 240, 240) as deci
 extern QString ProductTitle;           // "Tandara (KV509)"
 extern QString WindowTitle;            // the main window's title
 extern QString CurrentUserName;        // the logged-in user's Nama; empty on a run without login
+// The Kode of the account resolved at login: the row every right of the run
+// is read from. Empty on a run without login.
+extern QString CurrentUserKode;
 // True when the run started without a login because no user exists: every right is held.
 // Decided once, at login, for the whole run.
 extern bool RunWithoutLogin;

@@ -5,7 +5,7 @@
 #include <sodium.h>
 
 namespace {
-constexpr int kMaxLength = 32766;
+constexpr int kMaxLength = kPasswordMaxLength;
 
 bool tooLong(const QString& s) {
     if (s.size() <= kMaxLength) return false;

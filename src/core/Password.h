@@ -3,6 +3,9 @@
 // reversible form.
 #include <QString>
 
+// The longest password the login accepts, in characters.
+constexpr int kPasswordMaxLength = 32766;
+
 // The stored form of a password: an Argon2id hash string. Empty when the
 // text is too long to process (the "Program Error!" box is shown).
 QString EncodePassword(const QString& plain);

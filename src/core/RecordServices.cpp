@@ -1,6 +1,8 @@
 #include "core/RecordServices.h"
 
+#include "core/AccountStore.h"
 #include "core/Globals.h"
+#include "core/ReportHeaderStore.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/Vb.h"
@@ -54,21 +56,6 @@ std::optional<QString> stepCounter(const QString& key, int delta) {
     return result;
 }
 
-// The first MasterUser row whose `column` equals the logged-in user, all of
-// its columns: each flag is then read by its own name, so a column missing
-// from an older table denies only its own flag.
-RecordSet userRow(const char* column) {
-    if (!MainConnection) return {};
-    const QString sql =
-        QStringLiteral("SELECT * FROM MasterUser WHERE %1 = ? ORDER BY rowid LIMIT 1").arg(QLatin1String(column));
-    SqlText = sql;
-    return MainConnection->query(sql, {CurrentUserName});
-}
-
-bool flag(const RecordSet& row, const QString& column) {
-    return row.ok && !row.empty() && sqlBool(row.value(0, column));
-}
-
 }  // namespace
 
 bool ConfirmAndDeleteRecord(const QString& table, const QString& keyValue, int columnsToShow, const QString& keyColumn) {
@@ -102,44 +89,18 @@ std::optional<QString> NextCounterValue(const QString& key) { return stepCounter
 std::optional<QString> PreviousCounterValue(const QString& key) { return stepCounter(key, -1); }
 
 void LoadReportHeader() {
-    if (!MainConnection) return;
-    const Database& db = *MainConnection;
-    const QString byKode = QStringLiteral("SELECT * FROM Pengaturan WHERE Kode = 'Header' ORDER BY rowid LIMIT 1");
-    SqlText = byKode;
-    RecordSet rs = db.query(byKode);
-    if (!rs.ok || rs.empty()) {
-        const QString byJenis = QStringLiteral("SELECT * FROM Pengaturan WHERE Jenis = 'Header' ORDER BY rowid LIMIT 1");
-        SqlText = byJenis;
-        rs = db.query(byJenis);
-    }
-    if (!rs.ok || rs.empty()) return;
-    auto take = [&](QString& global, int n) {
-        const QVariant v = rs.value(0, QStringLiteral("Nilai%1").arg(n, 2, 10, QLatin1Char('0')));
-        if (!v.isNull()) global = v.toString();
-    };
+    const std::optional<StoredReportHeader> row = ReportHeaderStore::Read();
+    if (!row) return;
     QString* headers[] = {&ReportHeader1, &ReportHeader2, &ReportHeader3, &ReportHeader4, &ReportHeader5};
     QString* footers[] = {&ReportFooter1, &ReportFooter2, &ReportFooter3, &ReportFooter4, &ReportFooter5};
-    for (int i = 0; i < 5; ++i) {
-        take(*headers[i], i + 1);
-        take(*footers[i], i + 11);
+    for (size_t i = 0; i < 5; ++i) {
+        if (row->header[i]) *headers[i] = *row->header[i];
+        if (row->footer[i]) *footers[i] = *row->footer[i];
     }
 }
 
 AreaRights ReadAreaRights(const QString& area) {
-    if (RunWithoutLogin) return {true, true, true};
-    AreaRights r;
-    if (!isPlainIdentifier(area)) return r;
-    const RecordSet row = userRow("Kode");
-    r.add = flag(row, area + QLatin1Char('A'));
-    r.edit = flag(row, area + QLatin1Char('B'));
-    r.remove = flag(row, area + QLatin1Char('C'));
-    return r;
-}
-
-std::vector<bool> ReadUserAreaFlags(const QStringList& columns) {
-    std::vector<bool> granted(static_cast<size_t>(columns.size()), RunWithoutLogin);
-    if (RunWithoutLogin) return granted;
-    const RecordSet row = userRow("Nama");
-    for (int i = 0; i < columns.size(); ++i) granted[static_cast<size_t>(i)] = flag(row, columns[i]);
-    return granted;
+    const AccountRights rights = AccountStore::SessionRights();
+    return {rights.granted(area + QLatin1Char('A')), rights.granted(area + QLatin1Char('B')),
+            rights.granted(area + QLatin1Char('C'))};
 }

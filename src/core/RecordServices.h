@@ -22,18 +22,10 @@ std::optional<QString> PreviousCounterValue(const QString& key);
 void LoadReportHeader();
 
 // The user's add/edit/delete rights for a register area ("Siswa", "Libur",
-// "Presensi", "PresensiBulan"), read from the MasterUser row whose Kode
-// equals CurrentUserName, each flag (area + "A", "B", "C") by itself: a
-// missing column, Null or a value that is not true denies only its own
-// right. A run without login holds every right.
+// "Presensi", "PresensiBulan"), read from the account resolved at login
+// (CurrentUserKode). A run without login holds every right.
 struct AreaRights {
     bool add = false, edit = false, remove = false;
 };
 AreaRights ReadAreaRights(const QString& area);
 
-// The ribbon's area flags ("Siswa", "Libur", "PresensiBulan", "Presensi",
-// "Pengaturan") named in `columns`, read from the MasterUser row whose Nama
-// equals CurrentUserName, one by one: a missing column denies only its own
-// area. No row, or a database that cannot be read, denies all. A run
-// without login holds every area. One answer per column, in their order.
-std::vector<bool> ReadUserAreaFlags(const QStringList& columns);

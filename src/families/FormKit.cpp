@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QSignalBlocker>
 
 ControlLook Look(const QString& font, qreal points, bool bold, const QColor& caption) {
@@ -47,6 +48,34 @@ private:
     std::function<void()> f_;
 };
 
+// Form_Activate: the window's own activation when it stands alone, the
+// sub-window's inside the main window's MDI area.
+class Activation : public QObject {
+public:
+    Activation(QWidget* w, std::function<void()> f) : QObject(w), w_(w), f_(std::move(f)) {
+        w->installEventFilter(this);
+        follow();
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::WindowActivate && w_->isWindow()) f_();
+        else if (e->type() == QEvent::ParentChange) follow();
+        return false;
+    }
+
+private:
+    void follow() {
+        disconnect(state_);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w_->parentWidget()))
+            state_ = connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                             [this](Qt::WindowStates before, Qt::WindowStates now) {
+                                 if ((now & Qt::WindowActive) && !(before & Qt::WindowActive)) f_();
+                             });
+    }
+    QWidget* w_;
+    std::function<void()> f_;
+    QMetaObject::Connection state_;
+};
+
 }  // namespace
 
 CandyButton* Button(QWidget* parent, const QString& name, const QString& caption) {
@@ -79,6 +108,7 @@ QLineEdit* TextBox(QWidget* parent, const QString& name, const QString& text) {
 }
 
 void OnFocusIn(QWidget* w, std::function<void()> f) { new Reaction(w, QEvent::FocusIn, std::move(f)); }
+void OnActivate(QWidget* w, std::function<void()> f) { new Activation(w, std::move(f)); }
 void OnEnter(QWidget* w, std::function<void()> f) { new Reaction(w, QEvent::KeyPress, std::move(f)); }
 
 void RefillCombo(QComboBox* combo, const QStringList& items, const QString& text) {

@@ -40,6 +40,9 @@ QLineEdit* TextBox(QWidget* parent, const QString& name, const QString& text = Q
 // (GotFocus); the focus handed back by a closing popup (dropdown list,
 // context menu) does not count.
 void OnFocusIn(QWidget* w, std::function<void()> f);
+// Calls `f` each time the window `w` becomes the active window, or, inside
+// the main window, the active child window (Form_Activate).
+void OnActivate(QWidget* w, std::function<void()> f);
 // Calls `f` on Enter or Return in `w` (KeyPress 13); the key goes no further.
 void OnEnter(QWidget* w, std::function<void()> f);
 

@@ -1,9 +1,9 @@
 #include "shell/FrmLogin.h"
 
+#include "core/AccountStore.h"
 #include "core/Connection.h"
 #include "core/Globals.h"
 #include "core/MainHost.h"
-#include "core/Password.h"
 #include "core/ProgramEnd.h"
 #include "core/Regional.h"
 #include "core/WindowLook.h"
@@ -124,32 +124,22 @@ void FrmLogin::Form_Load() {
 void FrmLogin::TampilkanUserName() {
     // The first-run path only when the database opened with its key and
     // MasterUser is missing or empty; a query that fails is no empty table.
-    if (!MainConnection) return;
-    const Database& db = *MainConnection;
-    const QString tableQuery = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'MasterUser' COLLATE NOCASE");
-    SqlText = tableQuery;
-    const RecordSet table = db.query(tableQuery);
-    if (!table.ok || table.empty()) return;
-    if (table.rows[0][0].toInt() == 0) {
+    const AccountStore::TableState state = AccountStore::State();
+    if (state == AccountStore::TableState::Missing || state == AccountStore::TableState::Empty) {
         takeFirstRunPath();
         return;
     }
-    const QString usersQuery = QStringLiteral("SELECT Nama FROM MasterUser ORDER BY rowid");
-    SqlText = usersQuery;
-    const RecordSet users = db.query(usersQuery);
-    if (!users.ok) return;
-    if (users.empty()) {
-        takeFirstRunPath();
-        return;
-    }
+    const auto users = AccountStore::List();
+    if (state != AccountStore::TableState::HasAccounts || !users) return;
     TxtNama->clear();
-    for (int i = 0; i < users.count(); ++i) TxtNama->addItem(users.text(i, 0));
-    TxtNama->setCurrentIndex(users.count() - 1);
+    for (const AccountStore::Listed& u : *users) TxtNama->addItem(u.nama);
+    TxtNama->setCurrentIndex(TxtNama->count() - 1);
 }
 
 void FrmLogin::takeFirstRunPath() {
     firstRun_ = true;
     CurrentUserName.clear();
+    CurrentUserKode.clear();
     RunWithoutLogin = true;
     hide();
     ShowMainWindow();
@@ -161,28 +151,19 @@ void FrmLogin::CekNamaDanPassword() {
         MessageBox::show(QStringLiteral("        Isikan Username Anda         "));
         return;
     }
-    bool accepted = false;
-    QString storedName;
-    if (MainConnection) {
-        const QString sql = QStringLiteral("SELECT Nama, Password FROM MasterUser WHERE Nama = ? ORDER BY rowid LIMIT 1");
-        SqlText = sql;
-        const RecordSet rs = MainConnection->query(sql, {typed});
-        if (rs.ok && !rs.empty()) {
-            storedName = rs.text(0, 0);
-            const QString storedPassword = rs.text(0, 1);
-            const QString typedPassword = TxtPassword->text();
-            // A user without a stored password logs in with an empty box.
-            const bool passwordOk = storedPassword.isEmpty() ? typedPassword.isEmpty()
-                                                             : VerifyPassword(typedPassword, storedPassword);
-            accepted = passwordOk && Vb::LCase(storedName) == Vb::LCase(typed);
-        }
-    }
+    // The account is resolved here, once: every right of the run is read
+    // from the row with its Kode.
+    const QString typedPassword = TxtPassword->text();
+    const std::optional<Account> account = AccountStore::FindByName(typed);
+    const bool accepted = account && AccountStore::PasswordMatches(typedPassword, account->password) &&
+                          Vb::LCase(account->nama) == Vb::LCase(typed);
     if (!accepted) {
         MessageBox::show(QStringLiteral("         Kombinasi Nama dan Password Salah        "));
         TxtPassword->setFocus();
         return;
     }
-    CurrentUserName = storedName;
+    CurrentUserName = account->nama;
+    CurrentUserKode = account->kode;
     RunWithoutLogin = false;
     ShowMainWindow();
     MainHost::showHome();

@@ -1,5 +1,6 @@
 #include "shell/FrmUtama.h"
 
+#include "core/AccountStore.h"
 #include "core/Connection.h"
 #include "core/Globals.h"
 #include "core/ProgramEnd.h"
@@ -109,13 +110,11 @@ void FrmUtama::MDIForm_Load() {
     ACPRibbon1->addCat(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("TRANSAKSI"), false);
     ACPRibbon1->addCat(QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("PENGATURAN"), false);
 
-    // Rights: the area flags of the logged-in user's row, found by Nama, each
-    // by itself. A run without login holds every right; otherwise a missing
-    // row, a missing flag column or a flag that does not read as true grants
-    // nothing of its own area.
-    const std::vector<bool> granted = ReadUserAreaFlags(
-        {QStringLiteral("Siswa"), QStringLiteral("Libur"), QStringLiteral("PresensiBulan"), QStringLiteral("Presensi"),
-         QStringLiteral("Pengaturan")});
+    // Rights: the area flags of the account resolved at login. A run
+    // without login holds every right; a missing row grants nothing, and a
+    // flag that does not read as true (or a column the table lacks) denies
+    // only its own area.
+    const AccountRights rights = AccountStore::SessionRights();
     ACPRibbon1->addButton(QStringLiteral("rubahpassword"), QStringLiteral("3"), QStringLiteral("Password"), 1);
     struct AreaButton {
         const char* id;
@@ -129,7 +128,8 @@ void FrmUtama::MDIForm_Load() {
                             {"Presensi", "2", "Presensi", 4},
                             {"pengaturan", "3", "PENGATURAN", 20}};
     for (int i = 0; i < 5; ++i) {
-        if (!granted[static_cast<size_t>(i)]) continue;
+        const QString flag = i == 4 ? QStringLiteral("Pengaturan") : QString::fromLatin1(buttons[i].id);
+        if (!rights.granted(flag)) continue;
         ACPRibbon1->addButton(QString::fromLatin1(buttons[i].id), QString::fromLatin1(buttons[i].cat),
                               QString::fromLatin1(buttons[i].caption), buttons[i].picture);
     }

@@ -1,6 +1,7 @@
 #include "support/Fixture.h"
 
 #include "core/Connection.h"
+#include "core/AccountStore.h"
 #include "core/RecordServices.h"
 #include "platform/ProgramFolder.h"
 
@@ -243,7 +244,9 @@ TEST_F(RecordServices, ReportHeaderLinesAndWhichRowTheyComeFrom) {
 
 TEST_F(RecordServices, AreaRightsOfTheLoggedInUser) {
     db().exec("INSERT INTO MasterUser (Kode, Nama, Siswa, SiswaA, SiswaB, SiswaC, LiburA) VALUES ('budi', 'Budi', 1, 1, 0, 1, 1)");
-    CurrentUserName = QStringLiteral("budi");
+    // The account the login resolved, by its Kode.
+    CurrentUserName = QStringLiteral("Budi");
+    CurrentUserKode = QStringLiteral("budi");
     const AreaRights siswa = ReadAreaRights("Siswa");
     EXPECT_TRUE(siswa.add);
     EXPECT_FALSE(siswa.edit);
@@ -251,7 +254,9 @@ TEST_F(RecordServices, AreaRightsOfTheLoggedInUser) {
     EXPECT_TRUE(ReadAreaRights("Libur").add);
     EXPECT_FALSE(ReadAreaRights("Presensi").add);
     EXPECT_FALSE(ReadAreaRights("Siswa\" FROM MasterUser --").add);
-    CurrentUserName = QStringLiteral("nobody");
+    CurrentUserKode = QStringLiteral("nobody");
+    EXPECT_FALSE(ReadAreaRights("Siswa").add);
+    CurrentUserKode.clear();  // no account resolved
     EXPECT_FALSE(ReadAreaRights("Siswa").add);
     RunWithoutLogin = true;
     const AreaRights all = ReadAreaRights("Siswa");
@@ -267,20 +272,27 @@ TEST_F(RecordServices, AMissingFlagColumnDeniesOnlyItsOwnAreaOrRight) {
                     .ok());
     ASSERT_TRUE(db().exec("INSERT INTO MasterUser VALUES ('Budi', 'Budi', '', 1, 1, 0, 1, 1)").ok());
     CurrentUserName = QStringLiteral("Budi");
+    CurrentUserKode = QStringLiteral("Budi");
     const QStringList areas{"Siswa", "Libur", "PresensiBulan", "Presensi", "Pengaturan"};
-    EXPECT_EQ(ReadUserAreaFlags(areas), (std::vector<bool>{true, false, false, true, false}));
+    auto flags = [&] {
+        const AccountRights r = AccountStore::SessionRights();
+        std::vector<bool> out;
+        for (const QString& a : areas) out.push_back(r.granted(a));
+        return out;
+    };
+    EXPECT_EQ(flags(), (std::vector<bool>{true, false, false, true, false}));
     const AreaRights siswa = ReadAreaRights("Siswa");
     EXPECT_TRUE(siswa.add);
     EXPECT_FALSE(siswa.edit);  // no SiswaB column
     EXPECT_TRUE(siswa.remove);
 
-    CurrentUserName = QStringLiteral("nobody");
-    EXPECT_EQ(ReadUserAreaFlags(areas), std::vector<bool>(5, false));
+    CurrentUserKode = QStringLiteral("nobody");
+    EXPECT_EQ(flags(), std::vector<bool>(5, false));
     MainConnection.reset();
-    CurrentUserName = QStringLiteral("Budi");
-    EXPECT_EQ(ReadUserAreaFlags(areas), std::vector<bool>(5, false));
+    CurrentUserKode = QStringLiteral("Budi");
+    EXPECT_EQ(flags(), std::vector<bool>(5, false));
     RunWithoutLogin = true;
-    EXPECT_EQ(ReadUserAreaFlags(areas), std::vector<bool>(5, true));
+    EXPECT_EQ(flags(), std::vector<bool>(5, true));
 }
 
 }  // namespace

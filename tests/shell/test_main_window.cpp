@@ -65,6 +65,7 @@ TEST_F(MainWindow, TheRibbonOffersExactlyTheAreasTheUserMayEnter) {
     ShowLoginWindow();
     db().exec("DELETE FROM MasterUser WHERE Nama = 'gone'");
     CurrentUserName = "gone";
+    CurrentUserKode = "gone";
     RunWithoutLogin = false;
     EXPECT_EQ(ShowMainWindow()->ribbon()->buttonIds(), QStringList{"rubahpassword"});
 }

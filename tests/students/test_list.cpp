@@ -144,20 +144,22 @@ TEST_F(StudentList, RightsDecideTheEditButtons) {
                         .ok());
     };
     grant("guru", "guru", true, false, false);
-    grant("x", "tu", true, true, true);  // a Kode other than the login name
+    grant("x", "tu", true, true, true);  // renamed since it was added: its Kode is its old name
+    // The account the login resolved: its name and its Kode.
     const struct {
         bool withoutLogin;
-        QString user;
+        QString user, kode;
         bool add, edit, remove;
     } cases[] = {
-        {true, "", true, true, true},
-        {false, "guru", true, false, false},
-        {false, "tu", false, false, false},
-        {false, "nobody", false, false, false},
+        {true, "", "", true, true, true},
+        {false, "guru", "guru", true, false, false},
+        {false, "tu", "x", true, true, true},
+        {false, "nobody", "nobody", false, false, false},
     };
     for (const auto& c : cases) {
         RunWithoutLogin = c.withoutLogin;
         CurrentUserName = c.user;
+        CurrentUserKode = c.kode;
         openList();
         EXPECT_EQ(!button("CmdTambah")->isHidden(), c.add) << qPrintable(c.user);
         EXPECT_EQ(!button("CmdRubah")->isHidden(), c.edit) << qPrintable(c.user);

@@ -1,0 +1,89 @@
+#include "admin/TableRepair.h"
+
+#include "core/Connection.h"
+#include "core/Globals.h"
+#include "core/Schema.h"
+#include "platform/Database.h"
+
+#include <QHash>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The tables the repair makes, with the columns whose names the schema
+// offers as lists (the accounts' rights, the day cells, the settings values).
+std::vector<std::pair<QString, QStringList>> requiredSchema() {
+    QStringList masterUser{QStringLiteral("Kode"), QStringLiteral("Nama"), QStringLiteral("Password")};
+    masterUser << MasterUserRightColumns();
+    QStringList pengaturan{QStringLiteral("Kode"), QStringLiteral("Jenis")};
+    for (int i = 1; i <= 15; ++i) pengaturan << QStringLiteral("Nilai%1").arg(i, 2, 10, QLatin1Char('0'));
+    QStringList presensiBulan{QStringLiteral("Faktur"), QStringLiteral("SiswaKode")};
+    presensiBulan << PresensiBulanDayColumns();
+    return {{QStringLiteral("MasterUser"), masterUser},
+            {QStringLiteral("Siswa"), {}},
+            {QStringLiteral("Libur"), {}},
+            {QStringLiteral("Presensi"), {}},
+            {QStringLiteral("PresensiBulan"), presensiBulan},
+            {QStringLiteral("Pengaturan"), pengaturan}};
+}
+
+// Every table of the file with its columns; the names as the file has them.
+QHash<QString, QStringList> schemaOf(const Database& db) {
+    QHash<QString, QStringList> out;
+    const RecordSet tables = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    for (int i = 0; i < tables.count(); ++i) {
+        const QString name = tables.text(i, 0);
+        out.insert(name.toLower(), db.tableColumns(name));
+    }
+    return out;
+}
+
+}  // namespace
+
+TableRepairReport RepairTables() {
+    TableRepairReport report;
+    if (!OpenConnection()) return report;
+    report.connected = true;
+    const QHash<QString, QStringList> before = schemaOf(*MainConnection);
+    RepairAllTables();
+    CompletePengaturanTable();
+    if (!OpenConnection()) {
+        report.connected = false;
+        return report;
+    }
+    const QHash<QString, QStringList> after = schemaOf(*MainConnection);
+    for (const auto& [table, columns] : requiredSchema()) {
+        const QString key = table.toLower();
+        if (!before.contains(key) && after.contains(key)) report.createdTables << table;
+        if (before.contains(key))
+            for (const QString& c : after.value(key))
+                if (!before.value(key).contains(c, Qt::CaseInsensitive)) report.addedColumns << table + QLatin1Char('.') + c;
+        if (!after.contains(key)) {
+            report.missing << table;
+            continue;
+        }
+        for (const QString& c : columns)
+            if (!after.value(key).contains(c, Qt::CaseInsensitive)) report.missing << table + QLatin1Char('.') + c;
+    }
+    return report;
+}
+
+QString RepairMessage(const TableRepairReport& report) {
+    const QString crlf = QStringLiteral("\r\n");
+    if (!report.connected)
+        return QStringLiteral("Repair Table gagal: database tidak dapat dibuka.") + crlf + DatabasePath;
+    QString text;
+    if (!report.missing.isEmpty()) {
+        text = QStringLiteral("Repair Table belum selesai. Tidak dapat dibuat:") + crlf + report.missing.join(QStringLiteral(", "));
+    } else if (report.createdTables.isEmpty() && report.addedColumns.isEmpty()) {
+        return QStringLiteral("Repair Table selesai: semua tabel sudah lengkap, tidak ada yang diubah.");
+    } else {
+        text = QStringLiteral("Repair Table selesai.");
+    }
+    if (!report.createdTables.isEmpty())
+        text += crlf + QStringLiteral("Tabel dibuat: ") + report.createdTables.join(QStringLiteral(", "));
+    if (!report.addedColumns.isEmpty())
+        text += crlf + QStringLiteral("Kolom ditambahkan: ") + report.addedColumns.join(QStringLiteral(", "));
+    return text;
+}

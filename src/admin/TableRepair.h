@@ -1,0 +1,19 @@
+#pragma once
+// "Repair Table": RepairAllTables, then the completion of Pengaturan, and an
+// account of what that did: the tables made, the columns added, and what
+// is still missing afterwards.
+#include <QString>
+#include <QStringList>
+
+struct TableRepairReport {
+    bool connected = false;     // the database could be opened
+    QStringList createdTables;  // tables that did not exist before
+    QStringList addedColumns;   // "Table.Column" added to tables that existed
+    QStringList missing;        // tables or "Table.Column" still missing afterwards
+    bool ok() const { return connected && missing.isEmpty(); }
+};
+
+TableRepairReport RepairTables();
+
+// The report as the message box shows it.
+QString RepairMessage(const TableRepairReport& report);

@@ -1,0 +1,156 @@
+// Deleting all rows of a register as a user meets it in FfDbHapus: the
+// captions with counts, the question, the progress in the title, the
+// outcome after the recount, and a pass that cannot be disturbed.
+#include "admin_support.h"
+
+#include "admin/FfDbHapus.h"
+#include "admin/MassDelete.h"
+#include "platform/WriteUnit.h"
+
+#include <QCloseEvent>
+#include <QTimer>
+
+class MassDeletion : public AdminWindowTest {
+protected:
+    FfDbHapus* open() {
+        openSettings();
+        click(settings, "CmdHapusData");
+        window = host->find<FfDbHapus>("FfDbHapus");
+        return window;
+    }
+    QString caption(const char* button) const { return window->findChild<QAbstractButton*>(button)->text(); }
+    void addStudents(int n) {
+        WriteUnit unit(MainConnection);
+        for (int i = 0; i < n; ++i) unit.run("INSERT INTO Siswa (Kode, Nama) VALUES (?, ?)", {QStringLiteral("S%1").arg(i), "x"});
+        ASSERT_TRUE(unit.commit().stored());
+    }
+    QPointer<FfDbHapus> window;
+};
+
+TEST_F(MassDeletion, CaptionsShowTheCountsHalfASecondAfterOpening) {
+    addStudents(120);
+    db().exec("INSERT INTO Libur (Kode, Nama) VALUES ('20240101', 'Tahun Baru')");
+    ASSERT_TRUE(open());
+    EXPECT_EQ(window->parentWidget(), host->window());
+    EXPECT_TRUE(host->window()->isEnabled());
+    EXPECT_EQ(window->windowTitle(), "");
+    EXPECT_EQ(caption("CmdSiswa"), "HAPUS SELURUH DATA  SISWA");
+    EXPECT_EQ(caption("CmdPresensiBulan"), "HAPUS SELURUH DATA  PRESENSIBULAN");
+    settle(600);
+    EXPECT_EQ(caption("CmdSiswa"), "Hapus Seluruh Data Siswa  (120 data)");
+    EXPECT_EQ(caption("CmdLibur"), "Hapus Seluruh Data Libur  (1 data)");
+    EXPECT_EQ(caption("CmdPresensi"), "Hapus Seluruh Data Presensi  (0 data)");
+    EXPECT_EQ(caption("CmdPresensiBulan"), "Hapus Seluruh Data PresensiBulan  (0 data)");
+    // Opened again while loaded: the same window, as it was.
+    click(settings, "CmdHapusData");
+    EXPECT_EQ(host->find<FfDbHapus>("FfDbHapus"), window.data());
+}
+
+TEST_F(MassDeletion, APassDeletesEveryRowShowsProgressAndReportsTheRecount) {
+    addStudents(2500);
+    db().exec("INSERT INTO Presensi (Faktur, SiswaKode) VALUES ('20240527-S1', 'S1')");
+    open();
+    settle(600);
+    QStringList titles;
+    bool buttonsDisabled = true, closeRefused = true;
+    // During the pass: the title moves, the buttons are disabled, closing is refused.
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (!window->running()) return;
+        const QString title = window->windowTitle();
+        if (!title.isEmpty() && (titles.isEmpty() || titles.last() != title)) titles << title;
+        for (const char* b : {"CmdSiswa", "CmdLibur", "CmdClose"})
+            buttonsDisabled = buttonsDisabled && !window->findChild<QWidget*>(b)->isEnabled();
+        QCloseEvent close;
+        QApplication::sendEvent(window, &close);
+        closeRefused = closeRefused && !close.isAccepted();
+    });
+    probe.start(0);
+    messages.answer(MessageBox::Answer::Yes);
+    click(window, "CmdSiswa");
+    probe.stop();
+
+    ASSERT_EQ(messages.shown().size(), 2u);
+    const MessageBox::Shown& question = messages.shown()[0];
+    EXPECT_EQ(question.text, "HAPUS DATA SISWA\r\r\r\rApakah Anda Yakin Akan Menghapus Seluruh Isi Tabel Berikut: Siswa "
+                             "sebanyak 2500 record ?\r\r\r\rKlik Yes jika ingin menghapus, klik No jika ingin membatalkan !");
+    EXPECT_EQ(question.title, "HAPUS DATA");
+    EXPECT_EQ(question.icon, MessageBox::Icon::Warning);
+    EXPECT_EQ(question.buttons, MessageBox::Buttons::YesNo);
+    EXPECT_EQ(question.defaultAnswer, MessageBox::Answer::No);
+    EXPECT_EQ(messages.shown()[1].text, "Proses hapus tabel Siswa sebanyak 2500 record telah berhasil dilaksanakan!");
+    EXPECT_EQ(messages.shown()[1].title, "Info");
+    EXPECT_EQ(messages.shown()[1].icon, MessageBox::Icon::Information);
+    EXPECT_EQ(scalar("SELECT count(*) FROM Siswa"), "0");
+    EXPECT_EQ(scalar("SELECT count(*) FROM Presensi"), "1");  // no other table is touched
+    ASSERT_GE(titles.size(), 3);
+    EXPECT_TRUE(titles.contains("Prosessing.... 1000 dari seluruhnya 2500, tabel Siswa")) << qPrintable(titles.join('|'));
+    EXPECT_EQ(titles.last(), "Prosessing.... 2500 dari seluruhnya 2500, tabel Siswa");
+    EXPECT_TRUE(buttonsDisabled);
+    EXPECT_TRUE(closeRefused);
+    EXPECT_EQ(window->windowTitle(), "");
+    EXPECT_TRUE(window->findChild<QWidget*>("CmdSiswa")->isEnabled());
+    EXPECT_EQ(caption("CmdSiswa"), "Hapus Seluruh Data Siswa  (0 data)");
+    EXPECT_EQ(caption("CmdPresensi"), "Hapus Seluruh Data Presensi  (1 data)");
+}
+
+TEST_F(MassDeletion, NoAnEmptyTableAndAnUnreadableTable) {
+    addStudents(3);
+    open();
+    settle(600);
+    // No: nothing changes, the title stays empty.
+    messages.answer(MessageBox::Answer::No);
+    click(window, "CmdSiswa");
+    EXPECT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(scalar("SELECT count(*) FROM Siswa"), "3");
+    EXPECT_EQ(window->windowTitle(), "");
+
+    // An empty table: 0 rows named, the success message with 0.
+    messages.clear();
+    messages.answer(MessageBox::Answer::Yes);
+    click(window, "CmdLibur");
+    ASSERT_EQ(messages.texts().size(), 2);
+    EXPECT_TRUE(messages.texts()[0].contains("Libur sebanyak 0 record ?"));
+    EXPECT_EQ(messages.texts()[1], "Proses hapus tabel Libur sebanyak 0 record telah berhasil dilaksanakan!");
+
+    // A table that cannot be read: an empty count, and it says so.
+    db().exec("DROP TABLE Presensi");
+    window->HitungJumlah();
+    EXPECT_EQ(caption("CmdPresensi"), "Hapus Seluruh Data Presensi  ( data)");
+    messages.clear();
+    messages.answer(MessageBox::Answer::Yes);
+    click(window, "CmdPresensi");
+    ASSERT_EQ(messages.texts().size(), 2);
+    EXPECT_TRUE(messages.texts()[0].contains("Presensi sebanyak  record ?"));
+    EXPECT_EQ(messages.texts()[1], "Tabel Presensi tidak dapat dibaca, tidak ada data yang dihapus!");
+    EXPECT_EQ(messages.shown()[1].icon, MessageBox::Icon::Warning);
+}
+
+TEST_F(MassDeletion, RowsAnotherStationHoldsOrAddsMakeTheOutcomeUnfinished) {
+    addStudents(10);
+    open();
+    settle(600);
+    // Another station adds rows during the pass: they remain, and the outcome says so.
+    int added = 0;
+    const MassDelete::Result r = MassDelete::DeleteAll("Siswa", [&](long long, long long) {
+        if (added++ == 0) db().exec("INSERT INTO Siswa (Kode, Nama) VALUES ('BARU', 'dari stasiun lain')");
+    });
+    EXPECT_TRUE(r.read);
+    EXPECT_EQ(r.total, 10);
+    EXPECT_EQ(r.deleted, 10);
+    ASSERT_TRUE(r.remaining);
+    EXPECT_EQ(*r.remaining, 1);
+    EXPECT_FALSE(r.emptied());
+
+    // Another station holds the file: the rows stay and the window says the pass is unfinished.
+    std::shared_ptr<Database> other = Database::open(DatabasePath, QByteArray());
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->exec("BEGIN IMMEDIATE").ok());
+    messages.answer(MessageBox::Answer::Yes);
+    click(window, "CmdSiswa");
+    other->exec("ROLLBACK");
+    ASSERT_EQ(messages.texts().size(), 2);
+    EXPECT_EQ(messages.texts()[1], "Proses hapus tabel Siswa belum selesai dilaksanakan!");
+    EXPECT_EQ(scalar("SELECT count(*) FROM Siswa"), "1");
+    EXPECT_EQ(caption("CmdSiswa"), "Hapus Seluruh Data Siswa  (10 data)");  // not refreshed
+}

@@ -1,0 +1,253 @@
+// The user accounts as a user meets them in the settings window: the list,
+// the user dialog (add, edit, the password never shown, unique names), the
+// deletion with its last-administrator guard, and the settings right read
+// afresh by the window and its handlers.
+#include "admin_support.h"
+
+#include "core/RecordServices.h"
+
+class Users : public AdminWindowTest {
+protected:
+    AaUserInput* openAdd() {
+        click(settings, "CmdUserTambah");
+        return userDialog();
+    }
+    AaUserInput* openEdit(int row) {
+        clickRow(row);
+        click(settings, "CmdUserUbah");
+        return userDialog();
+    }
+    static void check(AaUserInput* d, const QStringList& flags) {
+        for (const QString& f : flags) QTest::mouseClick(d->findChild<QCheckBox*>(f), Qt::LeftButton,
+                                                         {}, QPoint(4, 4));
+    }
+    static QStringList checked(AaUserInput* d) {
+        QStringList out;
+        for (const QString& f : MasterUserRightColumns())
+            if (d->findChild<QCheckBox*>(f)->isChecked()) out << f;
+        return out;
+    }
+    static QStringList granted(const Account& a) {
+        QStringList out;
+        for (const QString& f : MasterUserRightColumns())
+            if (a.rights.granted(f)) out << f;
+        return out;
+    }
+};
+
+TEST_F(Users, TheListShowsEveryAccountNumberedWithTheTrimmedCode) {
+    addAccount("Budi", "b", {"Pengaturan"});
+    addAccount(" Ani ", "", {}, " Ani ");
+    addAccount("O'Brien \"x\" %", "");
+    openSettings();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(shownColumn(0), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(shownColumn(1), (QStringList{"Budi", "Ani", "O'Brien \"x\" %"}));
+    EXPECT_EQ(shownColumn(2), (QStringList{"Budi", " Ani ", "O'Brien \"x\" %"}));
+    EXPECT_EQ(users()->selectedRow(), 0);
+    EXPECT_EQ(users()->headers(), (QStringList{"NO", "Kode", "Nama"}));
+    EXPECT_TRUE(users()->isColumnHidden(0) || users()->columnWidth(0) == 0);
+}
+
+TEST_F(Users, AddStoresTheAccountWithAHashedPasswordAndRefillsTheList) {
+    openSettings();
+    AaUserInput* d = openAdd();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->parentWidget(), host->window());
+    EXPECT_EQ(d->windowModality(), Qt::WindowModal);
+    EXPECT_FALSE(d->findChild<QWidget*>("CmdSimpan")->isHidden());
+    EXPECT_TRUE(d->findChild<QWidget*>("CmdSimpanEdit")->isHidden());
+    EXPECT_EQ(d->findChild<QLineEdit*>("TxtPassword")->echoMode(), QLineEdit::Password);
+    type(d->findChild<QLineEdit*>("TxtNama"), "  Budi Santoso ");
+    type(d->findChild<QLineEdit*>("TxtPassword"), "rahasia 1");
+    check(d, {"Siswa", "SiswaA", "PresensiC", "Pengaturan"});
+    click(d, "CmdSimpan");
+
+    EXPECT_EQ(userDialog(), nullptr);
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('|'));
+    const std::optional<Account> a = stored("Budi Santoso");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->nama, "  Budi Santoso ");
+    EXPECT_TRUE(a->password.startsWith("$argon2id$"));
+    EXPECT_FALSE(a->password.contains("rahasia"));
+    EXPECT_TRUE(VerifyPassword("rahasia 1", a->password));
+    EXPECT_EQ(granted(*a), (QStringList{"Pengaturan", "Siswa", "SiswaA", "PresensiC"}));
+    EXPECT_EQ(shownColumn(1), QStringList{"Budi Santoso"});
+}
+
+TEST_F(Users, BadNamesAndPasswordsAreRefusedWithAMessageAndKeepTheDialog) {
+    addAccount("Budi", "b", {"Pengaturan"});
+    addAccount("Ésa", "");
+    openSettings();
+    const QString megabyte(1 << 20, QLatin1Char('p'));
+    const struct {
+        QString name;
+        QString password;
+        QString message;   // empty: stored
+        QString kode;      // the stored code when stored
+    } cases[] = {
+        {"", "x", "Isikan Kode", ""},
+        {"    ", "x", "Isikan Kode", ""},
+        {"budi", "x", "Nama tersebut sudah dipakai", ""},
+        {" BUDI  ", "x", "Nama tersebut sudah dipakai", ""},
+        {"ésa", "", "Nama tersebut sudah dipakai", ""},
+        {"Ani", megabyte, "Password terlalu panjang", ""},
+        {"Ani", QString(kPasswordMaxLength + 1, QLatin1Char('p')), "Password terlalu panjang", ""},
+        {"O'Neil \"Si\" 100%", "", "", "O'Neil \"Si\" 100%"},
+        {" Çelik ", QString::fromUtf8("pässwörd €"), "", "Çelik"},
+        {"Panjang", QString(kPasswordMaxLength, QLatin1Char('p')), "", "Panjang"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.left(20).toStdString());
+        messages.clear();
+        const int before = accounts();
+        AaUserInput* d = openAdd();
+        ASSERT_TRUE(d);
+        type(d->findChild<QLineEdit*>("TxtNama"), c.name);
+        auto* password = d->findChild<QLineEdit*>("TxtPassword");
+        password->setFocus();
+        password->insert(c.password);  // pasted
+        click(d, "CmdSimpan");
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('|'));
+            EXPECT_EQ(userDialog(), nullptr);
+            const std::optional<Account> a = stored(c.kode);
+            ASSERT_TRUE(a);
+            EXPECT_EQ(a->nama, c.name);
+            EXPECT_TRUE(AccountStore::PasswordMatches(c.password, a->password));
+            EXPECT_EQ(a->password.isEmpty(), c.password.isEmpty());
+        } else {
+            ASSERT_EQ(messages.texts().size(), 1);
+            EXPECT_TRUE(messages.texts()[0].startsWith(c.message)) << qPrintable(messages.texts()[0]);
+            EXPECT_EQ(accounts(), before);
+            ASSERT_EQ(userDialog(), d);  // kept open with what was typed
+            EXPECT_EQ(d->findChild<QLineEdit*>("TxtNama")->text(), c.name);
+            d->close();
+            settle();
+        }
+    }
+}
+
+TEST_F(Users, EditShowsNoPasswordKeepsItWhenEmptyAndTheCodeNeverChanges) {
+    addAccount("Budi", "lama", {"Pengaturan", "Siswa", "SiswaA"});
+    addAccount("Ani", "ani", MasterUserRightColumns());
+    openSettings();
+    AaUserInput* d = openEdit(1);
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(d->findChild<QWidget*>("CmdSimpan")->isHidden());
+    EXPECT_FALSE(d->findChild<QWidget*>("CmdSimpanEdit")->isHidden());
+    EXPECT_EQ(d->findChild<QLineEdit*>("TxtNama")->text(), "Ani");
+    EXPECT_EQ(d->findChild<QLineEdit*>("TxtPassword")->text(), "");
+    EXPECT_EQ(checked(d), MasterUserRightColumns());
+    const QString hashBefore = stored("Ani")->password;
+    click(d, "CmdSimpanEdit");
+    EXPECT_EQ(userDialog(), nullptr);
+    EXPECT_EQ(stored("Ani")->password, hashBefore);  // an empty box keeps it
+    EXPECT_EQ(granted(*stored("Ani")), MasterUserRightColumns());
+
+    // A rename keeps the code; a typed password replaces the old one.
+    d = openEdit(0);
+    type(d->findChild<QLineEdit*>("TxtNama"), "Budiman");
+    type(d->findChild<QLineEdit*>("TxtPassword"), QString::fromUtf8("baru ñ"));
+    check(d, {"SiswaA", "LiburB"});
+    click(d, "CmdSimpanEdit");
+    const std::optional<Account> budi = stored("Budi");
+    ASSERT_TRUE(budi);
+    EXPECT_EQ(budi->nama, "Budiman");
+    EXPECT_TRUE(VerifyPassword(QString::fromUtf8("baru ñ"), budi->password));
+    EXPECT_FALSE(VerifyPassword("lama", budi->password));
+    EXPECT_EQ(granted(*budi), (QStringList{"Pengaturan", "Siswa", "LiburB"}));
+    EXPECT_EQ(shownColumn(2), (QStringList{"Budiman", "Ani"}));
+
+    // Renaming onto another account's name, in another letter case, is refused.
+    d = openEdit(0);
+    type(d->findChild<QLineEdit*>("TxtNama"), "ANI");
+    click(d, "CmdSimpanEdit");
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith("Nama tersebut sudah dipakai"));
+    EXPECT_EQ(stored("Budi")->nama, "Budiman");
+    EXPECT_EQ(userDialog(), d);
+}
+
+TEST_F(Users, ARenamedAccountKeepsItsRightsInTheListsAndTheRibbon) {
+    addAccount("Budi", "p", {"Pengaturan", "Siswa", "SiswaB"});
+    logInAs("Budi");
+    openSettings();
+    AaUserInput* d = openEdit(0);
+    type(d->findChild<QLineEdit*>("TxtNama"), "Pak Budi");
+    click(d, "CmdSimpanEdit");
+    ASSERT_EQ(stored("Budi")->nama, "Pak Budi");
+    // The next login by the new name resolves the same account.
+    logInAs("Pak Budi");
+    EXPECT_EQ(CurrentUserKode, "Budi");
+    const AreaRights siswa = ReadAreaRights("Siswa");
+    EXPECT_FALSE(siswa.add);
+    EXPECT_TRUE(siswa.edit);
+    EXPECT_TRUE(AccountStore::SessionRights().granted("Pengaturan"));
+}
+
+TEST_F(Users, DeleteAsksAndRemovesTheRowButNeverTheLastSettingsHolder) {
+    addAccount("Budi", "b", {"Pengaturan"});
+    addAccount("Ani", "a");
+    addAccount("Cici", "c", {"Pengaturan"});
+    openSettings();
+
+    // No: nothing changes.
+    clickRow(1);
+    messages.answer(MessageBox::Answer::No);
+    click(settings, "CmdUserHapus");
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].title, "Hapus");
+    EXPECT_EQ(messages.shown()[0].text,
+              "Apakah anda yakin akan menghapus data berikut:\r\n\r\nAni\r\nAni\r\n\r\n\r\nJika yakin HAPUS silakan klik YES\r\n\r\n");
+    EXPECT_EQ(accounts(), 3);
+
+    // Yes: the row goes, the others keep their numbers.
+    messages.answer(MessageBox::Answer::Yes);
+    click(settings, "CmdUserHapus");
+    EXPECT_EQ(column("SELECT Kode FROM MasterUser ORDER BY rowid"), (QStringList{"Budi", "Cici"}));
+    EXPECT_EQ(shownColumn(0), (QStringList{"1", "3"}));
+
+    // One of two administrators may go; the last one may not.
+    messages.clear();
+    clickRow(0);
+    messages.answer(MessageBox::Answer::Yes);
+    click(settings, "CmdUserHapus");
+    EXPECT_EQ(column("SELECT Kode FROM MasterUser"), QStringList{"Cici"});
+    messages.clear();
+    clickRow(0);
+    click(settings, "CmdUserHapus");
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith("Pengguna ini tidak dapat dihapus")) << qPrintable(messages.texts()[0]);
+    EXPECT_EQ(column("SELECT Kode FROM MasterUser"), QStringList{"Cici"});
+    EXPECT_EQ(shownColumn(1), QStringList{"Cici"});
+}
+
+TEST_F(Users, TheSettingsRightIsReadWhenTheWindowOpensAndByEveryHandler) {
+    addAccount("Budi", "b", {"Pengaturan"});
+    addAccount("Tamu", "t", {"Siswa"});
+    logInAs("Tamu");
+    EXPECT_EQ(openSettings(), nullptr);
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(messages.texts()[0], "Anda tidak mempunyai hak akses Pengaturan");
+
+    logInAs("Budi");
+    ASSERT_TRUE(openSettings());
+    // Another station takes the right away while the window is open.
+    db().exec("UPDATE MasterUser SET Pengaturan = 0 WHERE Kode = 'Budi'");
+    messages.clear();
+    for (const char* button : {"CmdUserTambah", "CmdUserUbah", "CmdHeaderUbah", "CmdHapusData", "CmdLD", "CmdRepairTable"}) {
+        SCOPED_TRACE(button);
+        click(settings, button);
+    }
+    EXPECT_EQ(messages.texts().size(), 6);
+    EXPECT_EQ(userDialog(), nullptr);
+    EXPECT_EQ(locationOpened, 0);
+    // A dialog opened before the right went cannot store either.
+    db().exec("UPDATE MasterUser SET Pengaturan = 1 WHERE Kode = 'Budi'");
+    AaUserInput* d = openAdd();
+    db().exec("UPDATE MasterUser SET Pengaturan = 0 WHERE Kode = 'Budi'");
+    type(d->findChild<QLineEdit*>("TxtNama"), "Baru");
+    click(d, "CmdSimpan");
+    EXPECT_FALSE(stored("Baru"));
+}
