@@ -41,6 +41,9 @@ QString AccountMessage(const AccountOutcome& outcome) {
     case Kind::LastSettingsHolder:
         return QStringLiteral("Pengguna ini tidak dapat dihapus: harus tetap ada paling sedikit satu pengguna "
                               "dengan hak Pengaturan");
+    case Kind::LastSettingsRight:
+        return QStringLiteral("Hak Pengaturan harus tetap dimiliki paling sedikit satu pengguna: tanpa hak itu "
+                              "tidak ada yang dapat membuka Pengaturan lagi");
     case Kind::Failed:
         break;
     }

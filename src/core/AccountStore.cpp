@@ -91,6 +91,18 @@ QString refusalText(Refusal r) {
     }
 }
 
+// Whether a row other than `self` holds the settings right, read from
+// `rs` (rowid, Pengaturan of every account); nothing when it cannot be read.
+std::optional<bool> otherSettingsHolder(const RecordSet& rs, long long self) {
+    if (!rs.ok) return std::nullopt;
+    for (int i = 0; i < rs.count(); ++i) {
+        const auto& row = rs.rows[static_cast<size_t>(i)];
+        if (row[0].toLongLong() != self && sqlBool(row[1])) return true;
+    }
+    return false;
+}
+const QString kSettingsHolders = QStringLiteral("SELECT rowid, Pengaturan FROM MasterUser");
+
 AccountOutcome failed(const WriteResult& r) { return outcome(AccountOutcome::Kind::Failed, refusalText(r.refusal)); }
 
 }  // namespace
@@ -174,6 +186,14 @@ AccountOutcome Add(const QString& nama, const QString& password, const AccountRi
     const std::optional<bool> taken = nameTaken(unit, nama, -1);
     if (!taken) return outcome(AccountOutcome::Kind::Failed);
     if (*taken) return outcome(AccountOutcome::Kind::DuplicateName);
+    // The first account (added in a run without login) must hold the way
+    // into the settings, or nobody could open them after the next start.
+    if (!rights.granted(QStringLiteral("Pengaturan"))) {
+        SqlText = kSettingsHolders;
+        const std::optional<bool> holder = otherSettingsHolder(unit.query(SqlText), -1);
+        if (!holder) return outcome(AccountOutcome::Kind::Failed);
+        if (!*holder) return outcome(AccountOutcome::Kind::LastSettingsRight);
+    }
     const QStringList have = db.tableColumns(kTable);
     Assignments a = rowValues(have, nama, rights);
     a.add(have, QStringLiteral("Kode"), kode);
@@ -204,6 +224,16 @@ AccountOutcome Update(const QString& kode, const QString& nama, const std::optio
     const std::optional<bool> taken = nameTaken(unit, nama, found->rowid);
     if (!taken) return outcome(AccountOutcome::Kind::Failed);
     if (*taken) return outcome(AccountOutcome::Kind::DuplicateName);
+    // Someone must keep the way into the settings: the right is not taken
+    // from its last holder (read in this unit, so two stations cannot each
+    // take it from one of the last two).
+    const QString settings = QStringLiteral("Pengaturan");
+    if (found->rights.granted(settings) && !rights.granted(settings)) {
+        SqlText = kSettingsHolders;
+        const std::optional<bool> other = otherSettingsHolder(unit.query(SqlText), found->rowid);
+        if (!other) return outcome(AccountOutcome::Kind::Failed);
+        if (!*other) return outcome(AccountOutcome::Kind::LastSettingsRight);
+    }
     const QStringList have = db.tableColumns(kTable);
     Assignments a = rowValues(have, nama, rights);
     if (password) a.add(have, QStringLiteral("Password"), stored);
@@ -249,13 +279,11 @@ AccountOutcome DeleteAllowed(const QString& kode) {
     if (!MainConnection) return outcome(AccountOutcome::Kind::Failed);
     const std::optional<Account> a = FindByKode(kode);
     if (!a || !a->rights.granted(QStringLiteral("Pengaturan"))) return outcome(AccountOutcome::Kind::Stored);
-    SqlText = QStringLiteral("SELECT rowid, Pengaturan FROM MasterUser");
+    SqlText = kSettingsHolders;
     const RecordSet rs = MainConnection->query(SqlText);
-    if (!rs.ok) return outcome(AccountOutcome::Kind::Failed, rs.error);
-    for (int i = 0; i < rs.count(); ++i)
-        if (rs.rows[static_cast<size_t>(i)][0].toLongLong() != a->rowid && sqlBool(rs.rows[static_cast<size_t>(i)][1]))
-            return outcome(AccountOutcome::Kind::Stored);
-    return outcome(AccountOutcome::Kind::LastSettingsHolder);
+    const std::optional<bool> other = otherSettingsHolder(rs, a->rowid);
+    if (!other) return outcome(AccountOutcome::Kind::Failed, rs.error);
+    return outcome(*other ? AccountOutcome::Kind::Stored : AccountOutcome::Kind::LastSettingsHolder);
 }
 
 }  // namespace AccountStore

@@ -45,7 +45,8 @@ struct AccountOutcome {
         PasswordTooLong,    // longer than the login accepts
         NotFound,           // the account is no longer there
         WrongPassword,      // the old password does not match
-        LastSettingsHolder, // no other account would keep the settings right
+        LastSettingsHolder, // no other account would keep the settings right (a delete)
+        LastSettingsRight,  // no account would hold the settings right (an edit or the first add)
         Failed,             // the database refused or could not be reached
     };
     Kind kind = Kind::Failed;
@@ -81,11 +82,13 @@ AccountRights RightsOf(const QString& kode);
 AccountRights SessionRights();
 
 // Adds an account: Kode = the trimmed name, Nama as typed, the password
-// hashed (empty stays empty), the flags. Refused on an empty or taken name
-// and on a password the login would not accept.
+// hashed (empty stays empty), the flags. Refused on an empty or taken name,
+// on a password the login would not accept, and when no account would hold
+// the settings right.
 AccountOutcome Add(const QString& nama, const QString& password, const AccountRights& rights);
 // Stores the name and flags of the account `kode`; the password only when
 // `password` holds one (an empty box keeps the stored one). Kode never changes.
+// Refused when it takes the settings right from its last holder.
 AccountOutcome Update(const QString& kode, const QString& nama, const std::optional<QString>& password,
                       const AccountRights& rights);
 // The account found by `nama` whose stored Nama equals `nama` exactly and

@@ -186,6 +186,31 @@ TEST_F(Users, ARenamedAccountKeepsItsRightsInTheListsAndTheRibbon) {
     EXPECT_TRUE(AccountStore::SessionRights().granted("Pengaturan"));
 }
 
+TEST_F(Users, TheFirstAccountMustHoldTheSettingsRight) {
+    // A run without login on an empty user table.
+    openSettings();
+    AaUserInput* d = openAdd();
+    type(d->findChild<QLineEdit*>("TxtNama"), "guru");
+    check(d, {"Siswa"});
+    click(d, "CmdSimpan");
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith("Hak Pengaturan harus tetap dimiliki")) << qPrintable(messages.texts()[0]);
+    EXPECT_EQ(accounts(), 0);
+    ASSERT_EQ(userDialog(), d);
+
+    messages.clear();
+    check(d, {"Pengaturan"});
+    click(d, "CmdSimpan");
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('|'));
+    EXPECT_EQ(granted(*stored("guru")), (QStringList{"Pengaturan", "Siswa"}));
+    // Once someone holds it, an account without it is taken.
+    d = openAdd();
+    type(d->findChild<QLineEdit*>("TxtNama"), "tamu");
+    click(d, "CmdSimpan");
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('|'));
+    EXPECT_EQ(accounts(), 2);
+}
+
 TEST_F(Users, DeleteAsksAndRemovesTheRowButNeverTheLastSettingsHolder) {
     addAccount("Budi", "b", {"Pengaturan"});
     addAccount("Ani", "a");
@@ -221,6 +246,43 @@ TEST_F(Users, DeleteAsksAndRemovesTheRowButNeverTheLastSettingsHolder) {
     EXPECT_TRUE(messages.texts()[0].startsWith("Pengguna ini tidak dapat dihapus")) << qPrintable(messages.texts()[0]);
     EXPECT_EQ(column("SELECT Kode FROM MasterUser"), QStringList{"Cici"});
     EXPECT_EQ(shownColumn(1), QStringList{"Cici"});
+}
+
+TEST_F(Users, TheSettingsRightIsNeverTakenFromItsLastHolder) {
+    addAccount("Budi", "b", {"Pengaturan", "Siswa"});
+    addAccount("Ani", "a", {"Pengaturan", "Libur"});
+    logInAs("Budi");
+    openSettings();
+
+    // One of two holders may lose it.
+    AaUserInput* d = openEdit(1);
+    check(d, {"Pengaturan"});
+    click(d, "CmdSimpanEdit");
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('|'));
+    EXPECT_EQ(granted(*stored("Ani")), QStringList{"Libur"});
+
+    // The last one may not: the dialog says why and keeps what was typed;
+    // nothing of the edit is stored.
+    d = openEdit(0);
+    type(d->findChild<QLineEdit*>("TxtNama"), "Pak Budi");
+    check(d, {"Pengaturan", "SiswaC"});
+    click(d, "CmdSimpanEdit");
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith("Hak Pengaturan harus tetap dimiliki")) << qPrintable(messages.texts()[0]);
+    ASSERT_EQ(userDialog(), d);
+    EXPECT_EQ(checked(d), (QStringList{"Siswa", "SiswaC"}));
+    EXPECT_EQ(stored("Budi")->nama, "Budi");
+    EXPECT_EQ(granted(*stored("Budi")), (QStringList{"Pengaturan", "Siswa"}));
+
+    // With the right ticked again the rest of the edit is stored.
+    messages.clear();
+    check(d, {"Pengaturan"});
+    click(d, "CmdSimpanEdit");
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('|'));
+    EXPECT_EQ(userDialog(), nullptr);
+    EXPECT_EQ(stored("Budi")->nama, "Pak Budi");
+    EXPECT_EQ(granted(*stored("Budi")), (QStringList{"Pengaturan", "Siswa", "SiswaC"}));
+    EXPECT_TRUE(AccountStore::SessionRights().granted("Pengaturan"));
 }
 
 TEST_F(Users, TheSettingsRightIsReadWhenTheWindowOpensAndByEveryHandler) {
