@@ -7,6 +7,7 @@
 #include "core/WindowLook.h"
 #include "families/FormKit.h"
 #include "families/ListExport.h"
+#include "platform/BatchWriter.h"
 #include "platform/CandyButton.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
@@ -37,12 +38,6 @@
 namespace ExcelImport {
 
 namespace {
-// Rows are written in transactions of at most this long or this many rows;
-// each is committed before the window gets a moment to repaint. A row stays
-// whole or absent, and other stations wait at most this long for the file.
-constexpr qint64 kBatchMillis = 100;
-constexpr int kBatchRows = 1000;
-
 QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
 bool plainNames(const ExcelImportDescription& d) {
@@ -146,38 +141,21 @@ Result ImportRows(const ExcelImportDescription& d, Mode mode, const std::vector<
         return result;
     }
     const int keyIndex = mode == Mode::UpdateColumn2 ? d.keyColumnByName : d.keyColumnByCode;
-
-    std::optional<WriteUnit> unit;
-    int pending = 0;  // rows written in the open unit
-    int tried = 0;    // rows tried in it
-    QElapsedTimer batch;
-    for (int i = 0; i < total; ++i) {
-        if (!unit) {
-            unit.emplace(keep);
-            batch.start();
-            tried = 0;
-        }
-        const WriteResult r = unit->ok() ? importRow(*unit, d, keyIndex, rows[static_cast<size_t>(i)]) : unit->state();
-        ++tried;
-        if (r.stored()) ++pending;
-        else ++result.refused;
-
-        if (!unit->ok() || batch.elapsed() >= kBatchMillis || tried >= kBatchRows || i == total - 1) {
-            const WriteResult done = unit->commit();
-            unit.reset();
-            if (done.stored()) {
-                result.stored += pending;
-            } else {
-                // Nothing of the batch is in the file, and the file takes no
-                // more: the rest of the sheet is not written either.
-                result.refused += pending + (total - 1 - i);
-                result.stoppedBy = done.refusal;
-            }
-            pending = 0;
-            if (progress) progress(done.stored() ? i + 1 : total, total);
-            if (!done.stored()) break;
-        }
+    BatchWriter writer(keep);
+    const BatchWriter::Result r = writer.run(
+        total,
+        [&](WriteUnit& unit, long long i) { return importRow(unit, d, keyIndex, rows[static_cast<size_t>(i)]); },
+        [&](const BatchWriter::Progress& p) {
+            if (progress) progress(static_cast<int>(p.done), total);
+        });
+    if (!r.started) {
+        result.refused = total;
+        result.notRun = true;
+        return result;
     }
+    result.stored = static_cast<int>(r.stored);
+    result.refused = static_cast<int>(r.refused);
+    result.stoppedBy = r.batchRefusal.refusal;
     return result;
 }
 
@@ -534,6 +512,12 @@ void ExcelImportForm::IMPORT() {
     if (!self) return;
     setWorking(false);
     busy_ = false;
+    if (r.notRun) {
+        MessageBox::show(QStringLiteral("Import tidak dijalankan: proses lain sedang menulis ke database.") + kCrLf +
+                             QStringLiteral("Tidak ada data yang diimport. Coba lagi setelah proses itu selesai."),
+                         MessageBox::Buttons::Ok, MessageBox::Icon::Warning, QStringLiteral("Status Import"));
+        return;
+    }
     QString text = QStringLiteral("Import sudah dilakukan    ") + kCrLf +
                    QStringLiteral("%1 baris tersimpan, %2 baris ditolak.").arg(r.stored).arg(r.refused);
     // The run stopped because the file took no more rows: say so.

@@ -56,6 +56,8 @@ struct Result {
     // read-only, gone, ...): the rows of that batch and every later row are
     // counted as refused. None when the run went through.
     Refusal stoppedBy = Refusal::None;
+    // Another run was writing (platform/BatchWriter.h): nothing was tried.
+    bool notRun = false;
 };
 // Called now and then during a run with the rows done so far.
 using Progress = std::function<void(int done, int total)>;
@@ -64,8 +66,9 @@ using Progress = std::function<void(int done, int total)>;
 // mode's key (the whole cell without surrounding blanks; an empty key matches
 // nothing) against the first stored row with that value; a matched row gets
 // the row's non-empty cells, an unmatched one becomes a new row of them. A
-// row is stored whole or not at all. The rows are written in batches, each
-// one unit of work (platform/WriteUnit.h).
+// row is stored whole or not at all. The rows are written in batches
+// (platform/BatchWriter.h); `progress` is called between them, with no
+// transaction open.
 Result ImportRows(const ExcelImportDescription& d, Mode mode, const std::vector<QStringList>& rows,
                   const Progress& progress = {});
 

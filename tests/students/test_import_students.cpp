@@ -351,9 +351,27 @@ TEST_F(StudentImport, LongSheetShowsProgressWithoutStartingAgain) {
         }
     });
     probe.start();
+    // The window's events come only between batches: never inside an open
+    // transaction, and each time with whole batches in the file.
+    int turns = 0;
+    bool inTransaction = false, partBatch = false;
+    QTimer between;
+    between.setInterval(0);
+    QObject::connect(&between, &QTimer::timeout, [&] {
+        if (!form->findChild<QProgressBar*>("ProgressImport")->isVisible()) return;
+        ++turns;
+        inTransaction = inTransaction || MainConnection->inTransaction();
+        const int stored = scalar("SELECT count(*) FROM Siswa").toInt();
+        partBatch = partBatch || stored != form->findChild<QProgressBar*>("ProgressImport")->value();
+    });
+    between.start();
     messages.answer(MessageBox::Answer::Yes);
     click("CmdProses");
     probe.stop();
+    between.stop();
+    EXPECT_GT(turns, 0);
+    EXPECT_FALSE(inTransaction);
+    EXPECT_FALSE(partBatch);
     EXPECT_EQ(messages.texts().value(1), doneText(10000, 0));
     EXPECT_EQ(messages.shown().size(), 2u);  // the re-entry asked nothing
     EXPECT_EQ(count(), "10000");

@@ -1,0 +1,85 @@
+#pragma once
+// Many rows written in short transactions, for the runs that write a whole
+// sheet or a whole register: an import, a synchronisation, a mass delete.
+//
+//     BatchWriter writer(MainConnection);
+//     const BatchWriter::Result r = writer.run(rows.size(),
+//         [&](WriteUnit& row, long long i) { return row.tryRun(insert, values(i)); },
+//         [&](const BatchWriter::Progress& p) { bar->setValue(p.done); QCoreApplication::processEvents(); });
+//
+// Its rules:
+//  - Each batch is one WriteUnit of at most `maxRows` rows, closed as soon as
+//    it has lasted `maxMillis`: other stations wait for the file at most
+//    about that long.
+//  - Each row is a savepoint of its batch: a row whose writes are refused as
+//    a row (rowRefused(): a duplicate key, a value too long, a missing value)
+//    leaves nothing of itself, even when an earlier statement of that row was
+//    stored, and the batch goes on.
+//  - Any other refusal (busy, disk full, read-only, file gone, ...) refuses
+//    the whole batch: none of its rows is in the file. The run then stops
+//    (OnBatchRefused::Stop: the batch's rows and every later row are counted
+//    as refused) or goes on with the next batch (GoOn: the batch's rows are
+//    counted as refused).
+//  - `between` is called after each batch is committed or refused, when no
+//    transaction is open: the only place where a window may take its events.
+//  - One run at a time in the process: a run started while another is going
+//    on (from a window's events between batches) writes nothing and says so.
+#include <QtGlobal>
+#include <functional>
+#include <memory>
+
+#include "platform/WriteUnit.h"
+
+class Database;
+
+class BatchWriter {
+public:
+    enum class OnBatchRefused { Stop, GoOn };
+    struct Options {
+        int maxRows = 1000;
+        qint64 maxMillis = 100;
+        OnBatchRefused onBatchRefused = OnBatchRefused::Stop;
+        // A millisecond clock for the batch's length; the steady clock when
+        // not given.
+        std::function<qint64()> clock;
+    };
+
+    struct Progress {
+        long long done = 0;     // rows tried so far (all rows once the run stopped)
+        long long total = 0;
+        long long stored = 0;   // rows in the file so far
+        long long refused = 0;
+        int batches = 0;        // batches ended so far
+    };
+
+    struct Result {
+        bool started = false;   // false: another run was going on, or no database; nothing written
+        long long stored = 0;   // rows whose writes are all in the file
+        long long refused = 0;  // rows refused on their own, and the rows of refused batches
+        long long changes = 0;  // rows the stored rows' statements inserted, changed or deleted
+        int batches = 0;        // transactions committed
+        // The refusal that refused a batch (the last one, with GoOn); None
+        // when every batch was committed.
+        WriteResult batchRefusal;
+        bool stopped() const { return !batchRefusal.stored(); }
+    };
+
+    // Writes the row `index` through `unit` (a savepoint of the batch).
+    // Gives back the row's result: stored, a row refusal, or a refusal of
+    // the file. A row that is not stored leaves nothing of itself.
+    using RowWrite = std::function<WriteResult(WriteUnit& unit, long long index)>;
+    using Between = std::function<void(const Progress&)>;
+
+    explicit BatchWriter(std::shared_ptr<Database> db);
+    BatchWriter(std::shared_ptr<Database> db, Options options);
+
+    // Writes rows 0 … count−1 in order.
+    Result run(long long count, const RowWrite& write, const Between& between = {});
+
+    // A run is going on in this process.
+    static bool running();
+
+private:
+    std::shared_ptr<Database> db_;
+    Options options_;
+};
