@@ -29,6 +29,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class CandyButton;
+struct AreaRights;
 class QTimer;
 class RecordInputForm;
 class RecordListForm;
@@ -205,6 +206,10 @@ protected:
     void CmdKeluar_Click();
 
 private:
+    // The session still holds this list's right (read afresh at the act, so
+    // a right taken away while the window is open, or a button reached
+    // though hidden, does nothing); otherwise says so.
+    bool stillGranted(bool AreaRights::*right, const QString& caption) const;
     void buildCommon();
     void buildFilters();
     void buildDateRange();

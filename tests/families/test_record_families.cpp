@@ -247,6 +247,64 @@ TEST_F(AttendanceVariant, DeleteShowsNoStatusAndExportButtonsFollowTheRightEdge)
     EXPECT_EQ(list->findChild<QPushButton*>("CmdKeluar")->y(), Units::px(9000 - 1000));
 }
 
+TEST_F(AttendanceVariant, EachActReadsItsRightAfreshWhateverTheButtonsShow) {
+    addRecord("A", Clock::today(), "S1");
+    ASSERT_TRUE(db().exec("INSERT INTO MasterUser (Kode, Nama, Presensi, PresensiA, PresensiB, PresensiC) "
+                          "VALUES ('guru', 'Guru', 1, 1, 1, 1)")
+                    .ok());
+    RunWithoutLogin = false;
+    CurrentUserName = "Guru";
+    CurrentUserKode = "guru";
+    auto press = [&](const char* name) {
+        list->findChild<QPushButton*>(name)->click();  // a click, or the keyboard on a hidden button
+        settle();
+    };
+    const QStringList refused{"Anda tidak mempunyai hak akses Tambah Presensi",
+                              "Anda tidak mempunyai hak akses Ubah Presensi",
+                              "Anda tidak mempunyai hak akses Ubah Presensi",
+                              "Anda tidak mempunyai hak akses Hapus Presensi"};
+    auto tryEveryAct = [&] {
+        messages.clear();
+        lv()->selectRow(0);
+        press("CmdTambah");
+        press("CmdRubah");
+        const QPoint row = lv()->visualRect(lv()->model()->index(0, 3)).center();
+        QTest::mouseClick(lv()->viewport(), Qt::LeftButton, {}, row);
+        QTest::mouseDClick(lv()->viewport(), Qt::LeftButton, {}, row);
+        settle();
+        press("CmdHapus");
+    };
+
+    // Another station takes the rights away while the list is open: the
+    // buttons stay, and each act says why it does nothing.
+    open();
+    ASSERT_FALSE(list->findChild<QPushButton*>("CmdRubah")->isHidden());
+    ASSERT_TRUE(db().exec("UPDATE MasterUser SET PresensiA = 0, PresensiB = 0, PresensiC = 0").ok());
+    tryEveryAct();
+    EXPECT_EQ(messages.texts(), refused);
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(keys(), QStringList{"A"});
+    EXPECT_EQ(scalar("SELECT count(*) FROM Presensi"), "1");
+    EXPECT_FALSE(list->findChild<QPushButton*>("CmdHapus")->isHidden());
+
+    // A list opened without them hides the buttons; reached anyway, they do nothing.
+    delete list.data();
+    open();
+    ASSERT_TRUE(list->findChild<QPushButton*>("CmdHapus")->isHidden());
+    tryEveryAct();
+    EXPECT_EQ(messages.texts(), (QStringList{refused[0], refused[1], refused[3]}));  // no double-click without Ubah
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(scalar("SELECT count(*) FROM Presensi"), "1");
+
+    // Given back, the same act goes through without reopening.
+    ASSERT_TRUE(db().exec("UPDATE MasterUser SET PresensiC = 1").ok());
+    messages.clear();
+    messages.answer(MessageBox::Answer::Yes);
+    press("CmdHapus");
+    EXPECT_EQ(scalar("SELECT count(*) FROM Presensi"), "0");
+    EXPECT_EQ(messages.shown().size(), 1u);  // the confirmation only
+}
+
 TEST_F(AttendanceVariant, AnAddedRecordGetsACodeIsStoredAndLocksTheDialog) {
     WriteIniValue("PresensiFaktur", "XYZ");
     addRecord("20240527-S1", Clock::today(), "S1");
