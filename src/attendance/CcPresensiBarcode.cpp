@@ -23,7 +23,9 @@
 #include <array>
 
 // Today's rows as the list shows them: column 0 is the running number, the
-// others are the row's fields (Waktu as "dd-MM-yyyy  HH:mm:ss").
+// others are the row's fields (Waktu as "dd-MM-yyyy  HH:mm:ss"). The rows as
+// read, below the rows added since at the top (newest first), so that adding
+// one costs the same whatever the length of the day.
 class TodayListModel : public QAbstractTableModel {
 public:
     struct Column {
@@ -49,11 +51,26 @@ public:
     void setRows(TextTable rows) {
         beginResetModel();
         rows_ = std::move(rows);
+        added_.clear();
         endResetModel();
     }
     void clear() { setRows(TextTable{}); }
+    // A row of eleven fields, as stored, above all others.
+    void addFirst(QStringList fields) {
+        beginInsertRows({}, 0, 0);
+        added_.push_back(std::move(fields));
+        endInsertRows();
+    }
+    // Field f (0: Faktur .. 10: SiswaTA) of a row, as stored.
+    QString field(int row, int f) const {
+        const int added = static_cast<int>(added_.size());
+        if (row < added) return added_[static_cast<size_t>(added - 1 - row)].value(f);
+        return rows_.text(row - added, f);
+    }
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_.count(); }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : rows_.count() + static_cast<int>(added_.size());
+    }
     int columnCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(kColumns.size());
     }
@@ -61,7 +78,7 @@ public:
         if (!index.isValid() || role != Qt::DisplayRole) return {};
         const int c = index.column();
         if (c == 0) return QString::number(index.row() + 1);
-        const QString text = rows_.text(index.row(), c - 1);
+        const QString text = field(index.row(), c - 1);
         return c == kWaktu ? ScanRecorder::StoredTimeText(text) : text;
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
@@ -71,6 +88,7 @@ public:
 
 private:
     TextTable rows_;
+    std::vector<QStringList> added_;  // oldest first
 };
 
 namespace {
@@ -239,7 +257,57 @@ void CcPresensiBarcode::Header() {
 void CcPresensiBarcode::IsiLV1() { fillList(Clock::today()); }
 
 void CcPresensiBarcode::fillList(const QDate& day) {
-    model_->setRows(ScanRecorder::TodayList(MainConnection.get(), day));
+    const std::shared_ptr<Database> db = MainConnection;
+    list_ = ListState{};
+    list_.day = day;
+    list_.connection = db;
+    // Read before the rows: a change committed meanwhile shows at the next scan.
+    if (db) {
+        list_.dataVersion = db->dataVersion();
+        list_.presensiWrites = db->rowWrites(QStringLiteral("Presensi"));
+    }
+    TextTable rows = ScanRecorder::TodayList(db.get(), day);
+    list_.current = db && rows.ok && list_.dataVersion >= 0;
+    model_->setRows(std::move(rows));
+}
+
+namespace {
+// A Waktu as the program stores it ("yyyy-MM-dd HH:mm:ss"): such texts sort
+// as their moments do.
+bool isStoredTime(const QString& t) {
+    static const QString pattern = QStringLiteral("dddd-dd-dd dd:dd:dd");
+    if (t.size() != pattern.size()) return false;
+    for (int i = 0; i < t.size(); ++i)
+        if (pattern[i] == QLatin1Char('d') ? !(t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9')) : t[i] != pattern[i])
+            return false;
+    return true;
+}
+}  // namespace
+
+// The list after a recorded scan, without reading it again: a repeated scan
+// leaves it as it is, a first scan of the day puts its row at the top. False
+// when a fresh read could show something else, and the list must be read
+// whole: the scan fell on another day than the list holds, the list was not
+// read (or not on this connection), another station or window has written
+// since, or a row of today stands later than the scan's moment.
+bool CcPresensiBarcode::addScannedRow(const Database* db, const ScanRecorder::Recording& r) {
+    if (!r.stored || !db || !list_.current || list_.day != moment_.date() || list_.connection.lock().get() != db)
+        return false;
+    const quint64 writes = db->rowWrites(QStringLiteral("Presensi"));
+    if (writes != list_.presensiWrites + (r.dailyAdded ? 1 : 0)) return false;
+    if (db->dataVersion() != list_.dataVersion) return false;
+    if (r.dailyAdded) {
+        QStringList row = ScanRecorder::TodayListRow(shown_, moment_);
+        const int kWaktuField = TodayListModel::kWaktu - 1;
+        if (model_->rowCount() > 0) {
+            const QString top = model_->field(0, kWaktuField);
+            // Among rows of the same second the newest row comes first.
+            if (!isStoredTime(top) || top > row[kWaktuField]) return false;
+        }
+        model_->addFirst(std::move(row));
+    }
+    list_.presensiWrites = writes;
+    return true;
 }
 
 void CcPresensiBarcode::showStudent(const ScanRecorder::Student& s, const QString& time) {
@@ -272,6 +340,7 @@ void CcPresensiBarcode::TampilkanDataSiswa() {
     case ScanRecorder::Found::Unreachable:
         showUnreachable();
         TxtCari->clear();
+        list_.current = false;  // the next recorded scan reads the list whole
         return;
     case ScanRecorder::Found::Student:
         showStudent(shown_, ScanRecorder::ScanTimeText(moment_));
@@ -281,14 +350,15 @@ void CcPresensiBarcode::TampilkanDataSiswa() {
 }
 
 void CcPresensiBarcode::MasukDatabase() {
-    const ScanRecorder::Recording r = ScanRecorder::Record(MainConnection, shown_, moment_);
+    const std::shared_ptr<Database> db = MainConnection;
+    const ScanRecorder::Recording r = ScanRecorder::Record(db, shown_, moment_);
     if (!r.stored) {
         showUnreachable();
         // The file was deleted or replaced: open afresh what stands at the
         // path now (nothing, while it is missing), and show its list.
         if (r.write.refusal == Refusal::FileGone) OpenConnection();
     }
-    fillList(moment_.date());
+    if (!addScannedRow(db.get(), r)) fillList(moment_.date());
     TxtCari->clear();
 }
 

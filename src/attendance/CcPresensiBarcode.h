@@ -1,14 +1,18 @@
 #pragma once
 // The scan station: a full-screen window without border or owner into whose
 // scan box TxtCari the barcode scanner types a student's code and Enter. Each
-// scan shows the student, is recorded by ScanRecorder and refills today's
-// list LV1, newest first. No message box is ever shown here; a database that
-// cannot be read or written at a scan is said in the window's own name label
-// ("Database tidak dapat diakses"), and nothing of that scan is in the file.
+// scan shows the student, is recorded by ScanRecorder and shows today's list
+// LV1, newest first, as a fresh read would give it: the scan's new row is put
+// at the top of the list the window holds, and the list is read whole only
+// when that could differ (see addScannedRow). No message box is ever shown
+// here; a database that cannot be read or written at a scan is said in the
+// window's own name label ("Database tidak dapat diakses"), and nothing of
+// that scan is in the file.
 #include <QDateTime>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 #include "attendance/ScanRecorder.h"
 
@@ -48,6 +52,7 @@ private:
     void Timer1_Timer();
     void CmdClose_Click();
     void fillList(const QDate& day);
+    bool addScannedRow(const Database* db, const ScanRecorder::Recording& r);
     void showStudent(const ScanRecorder::Student& s, const QString& time);
     void showUnreachable();
 
@@ -70,4 +75,15 @@ private:
     QColor backColor_;  // the ribbon's back colour
     ScanRecorder::Student shown_;
     QDateTime moment_;  // the one reading of the clock of the current scan
+
+    // What the list holds: today's rows of `day` as read on `connection`,
+    // plus the rows of this window's scans since. `current` is false when
+    // the read failed or a scan could not be looked up or recorded.
+    struct ListState {
+        QDate day;
+        std::weak_ptr<Database> connection;
+        qint64 dataVersion = -1;     // the file's version as other connections left it
+        quint64 presensiWrites = 0;  // Presensi rows written through the connection
+        bool current = false;
+    } list_;
 };

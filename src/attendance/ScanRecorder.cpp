@@ -24,7 +24,7 @@ const QString kAddMonthRow = QStringLiteral(
 
 const QString kTodayList = QStringLiteral(
     "SELECT Faktur, Tanggal, Waktu, Tgl, Bln, Thn, SiswaKode, SiswaNama, SiswaKelas, SiswaJurusan, SiswaTA "
-    "FROM Presensi WHERE Tanggal = ? ORDER BY Waktu DESC");
+    "FROM Presensi WHERE Tanggal = ? ORDER BY Waktu DESC, rowid DESC");
 
 // The day's mark into the month row; the column is one of T01..T31.
 QString markDayStatement(int day) {
@@ -61,7 +61,6 @@ Lookup FindStudent(const Database* db, const QString& code) {
 
 Recording Record(const std::shared_ptr<Database>& db, const Student& s, const QDateTime& moment) {
     Recording r;
-    const QString tgl = moment.toString(QStringLiteral("dd"));
     const QString bln = moment.toString(QStringLiteral("MM"));
     const QString thn = moment.toString(QStringLiteral("yyyy"));
     const QString monthKey = MonthlyRecordKey(moment, s.kode);
@@ -69,8 +68,9 @@ Recording Record(const std::shared_ptr<Database>& db, const Student& s, const QD
 
     WriteUnit unit(db);
     SqlText = kAddDailyRow;
-    const WriteResult daily = unit.run(kAddDailyRow, {DailyRecordKey(moment, s.kode), moment.date(), moment, tgl,
-                                                      bln, thn, s.kode, s.nama, s.kelas, s.jurusan, s.ta});
+    QVariantList dailyValues;
+    for (const QString& v : TodayListRow(s, moment)) dailyValues << v;
+    const WriteResult daily = unit.run(kAddDailyRow, dailyValues);
     SqlText = kAddMonthRow;
     unit.run(kAddMonthRow, {monthKey, bln, thn, s.kode, s.nama, s.kelas, s.jurusan, s.ta, s.noAbsen});
     SqlText = markDay;
@@ -90,6 +90,20 @@ Scan ScanCode(const std::shared_ptr<Database>& db, const QString& code, const QD
 }
 
 QString TodayListStatement() { return kTodayList; }
+
+QStringList TodayListRow(const Student& s, const QDateTime& moment) {
+    return {DailyRecordKey(moment, s.kode),
+            sqlDateTime(QDateTime(moment.date(), QTime(0, 0))),
+            sqlDateTime(moment),
+            moment.toString(QStringLiteral("dd")),
+            moment.toString(QStringLiteral("MM")),
+            moment.toString(QStringLiteral("yyyy")),
+            s.kode,
+            s.nama,
+            s.kelas,
+            s.jurusan,
+            s.ta};
+}
 
 TextTable TodayList(const Database* db, const QDate& day) {
     if (!db) return {};

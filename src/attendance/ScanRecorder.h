@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include "platform/Database.h"
 #include "platform/WriteUnit.h"
@@ -68,13 +69,17 @@ struct Scan {
 };
 Scan ScanCode(const std::shared_ptr<Database>& db, const QString& code, const QDateTime& moment);
 
-// Today's list: the Presensi rows whose Tanggal is `day`, newest Waktu first,
+// Today's list: the Presensi rows whose Tanggal is `day`, newest Waktu first
+// (of rows of one second, the one written last first),
 // scanned rows and rows added by hand alike. Columns in this order: Faktur,
 // Tanggal, Waktu, Tgl, Bln, Thn, SiswaKode, SiswaNama, SiswaKelas,
 // SiswaJurusan, SiswaTA. A failed query gives no rows (ok is false).
 TextTable TodayList(const Database* db, const QDate& day);
 // The statement TodayList runs (its one parameter is the day).
 QString TodayListStatement();
+// The row TodayList gives for the daily row that Record adds for a student
+// at a moment: the same eleven texts, as stored.
+QStringList TodayListRow(const Student& student, const QDateTime& moment);
 
 // A moment as the scan window shows it: "dd-MM-yyyy  HH:mm:ss" (two blanks).
 QString ScanTimeText(const QDateTime& moment);

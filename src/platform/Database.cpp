@@ -110,6 +110,27 @@ Database::~Database() {
     if (db_) sqlite3_close_v2(db_);
 }
 
+void Database::countRowWrite(void* self, int, const char*, const char* table, long long) {
+    auto& writes = static_cast<Database*>(self)->rowWrites_;
+    for (auto& [name, n] : writes)
+        if (name == table) {
+            ++n;
+            return;
+        }
+    writes.emplace_back(QByteArray(table), 1);
+}
+
+quint64 Database::rowWrites(const QString& table) const {
+    for (const auto& [name, n] : rowWrites_)
+        if (QString::fromUtf8(name).compare(table, Qt::CaseInsensitive) == 0) return n;
+    return 0;
+}
+
+qint64 Database::dataVersion() const {
+    const RecordSet rs = query(QStringLiteral("PRAGMA data_version"));
+    return rs.ok && !rs.empty() ? rs.rows[0][0].toLongLong() : -1;
+}
+
 std::shared_ptr<Database> Database::openWith(const QString& path, const QByteArray& key, int flags, QString* error,
                                              int* rcOut) {
     auto fail = [&](sqlite3* db, int rc, const QString& msg) -> std::shared_ptr<Database> {
@@ -155,6 +176,7 @@ std::shared_ptr<Database> Database::openWith(const QString& path, const QByteArr
     if (sqlite3_db_readonly(db, "main") == 1)
         return fail(db, SQLITE_READONLY, QStringLiteral("database file is read-only: %1").arg(path));
     auto d = std::shared_ptr<Database>(new Database(db, path));
+    sqlite3_update_hook(db, &Database::countRowWrite, d.get());
     // Which file was opened, to notice later that another file (or none)
     // stands at the path.
     d->nativePath_ = QFile::encodeName(path);

@@ -111,6 +111,14 @@ public:
     // True inside a transaction: the engine is not in autocommit.
     bool inTransaction() const;
 
+    // Changes another connection (another station, another process) has
+    // committed to the file since an earlier call give another value; this
+    // connection's own commits do not. -1 when the file cannot be read.
+    qint64 dataVersion() const;
+    // Rows of `table` inserted, changed or deleted through this connection
+    // since it opened, rolled-back ones included.
+    quint64 rowWrites(const QString& table) const;
+
     QString path() const { return path_; }
     sqlite3* handle() const { return db_; }
 
@@ -118,10 +126,13 @@ private:
     Database(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
     static std::shared_ptr<Database> openWith(const QString& path, const QByteArray& key, int flags, QString* error,
                                               int* rc);
+    static void countRowWrite(void* self, int op, const char* database, const char* table, long long rowid);
+
     sqlite3* db_ = nullptr;
     QString path_;
     QByteArray nativePath_;       // the path as the file system names it
     unsigned long long device_ = 0, inode_ = 0;  // the file opened
+    std::vector<std::pair<QByteArray, quint64>> rowWrites_;  // by table name as the engine gives it
 };
 
 // Binds a QVariant the way the program stores it: Null, integer, real or text.
