@@ -27,11 +27,19 @@ namespace BenchSchool {
 namespace {
 
 // Raise when the generated school changes: the kept file then is made anew.
-constexpr int kVersion = 1;
+constexpr int kVersion = 2;
 
-const QDate kFirstDay(2023, 7, 17);
-const QDate kLastDay(2024, 4, 30);
-const QByteArray kSchoolYear = "2023/2024";
+int fromEnvironment(const char* name, int fallback) {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue(name, &ok);
+    return ok && n > 0 ? n : fallback;
+}
+
+// School year y: 0 is 2023/2024, 1 the one before, and so on.
+QDate firstDay(int y) { return QDate(2023 - y, 7, 17); }
+QDate lastDay(int y) { return QDate(2024 - y, 4, 30); }
+QByteArray schoolYearText(int y) { return QByteArray::number(2023 - y) + '/' + QByteArray::number(2024 - y); }
+const QByteArray kSchoolYear = schoolYearText(0);
 
 struct Holiday {
     QDate date;
@@ -46,14 +54,16 @@ const Holiday kHolidays[] = {
     {QDate(2024, 4, 11), "Idul Fitri"},
 };
 
+// The holidays of 2023/2024 fall on the same days in every year.
 const char* holidayOn(const QDate& d) {
     for (const Holiday& h : kHolidays)
-        if (h.date == d) return h.name;
+        if (h.date.month() == d.month() && h.date.day() == d.day()) return h.name;
     return nullptr;
 }
 
 bool isSchoolDay(const QDate& d) {
-    return d >= kFirstDay && d <= kLastDay && d.dayOfWeek() <= 5 && !holidayOn(d);
+    const int y = (d.month() >= 7 ? 2023 : 2024) - d.year();
+    return y >= 0 && y < yearCount() && d >= firstDay(y) && d <= lastDay(y) && d.dayOfWeek() <= 5 && !holidayOn(d);
 }
 
 // A fixed mix of two numbers (splitmix64): the same "chance" on every run.
@@ -83,8 +93,8 @@ std::vector<Student> students() {
                                  "Harahap",  "Simanjuntak", "Putra", "Sari",  "Gunawan", "Halim",   "Tanjung",
                                  "Purba",    "Sembiring", "Utami", "Maharani"};
     static const char* grade[] = {"X", "XI", "XII"};
-    std::vector<Student> s(kStudents);
-    for (int i = 0; i < kStudents; ++i) {
+    std::vector<Student> s(static_cast<size_t>(studentCount()));
+    for (int i = 0; i < studentCount(); ++i) {
         const int k = i % 12;
         s[i].code = studentCode(i).toUtf8();
         s[i].name = QByteArray(first[i % 20]) + ' ' + last[(i / 20) % 25];
@@ -130,24 +140,26 @@ bool fill(const Database& database) {
     for (const Student& s : all) ok &= siswa.run({s.code, s.name, s.kelas, s.jurusan, "SMA", kSchoolYear, s.noAbsen});
 
     Insert libur(db, "INSERT INTO Libur (Kode, Nama, Tgl, Bln, Thn, Keterangan, TA) VALUES (?,?,?,?,?,?,?)");
-    for (const Holiday& h : kHolidays) {
-        const QByteArray tgl = text(h.date.toString("dd")), bln = text(h.date.toString("MM")),
-                         thn = text(h.date.toString("yyyy"));
-        ok &= libur.run({thn + bln + tgl, h.name, tgl, bln, thn, "", kSchoolYear});
-    }
+    for (int y = 0; y < yearCount(); ++y)
+        for (const Holiday& h : kHolidays) {
+            const QDate date = h.date.addYears(-y);
+            const QByteArray tgl = text(date.toString("dd")), bln = text(date.toString("MM")),
+                             thn = text(date.toString("yyyy"));
+            ok &= libur.run({thn + bln + tgl, h.name, tgl, bln, thn, "", schoolYearText(y)});
+        }
 
     // The daily rows in key order (date, then code): the file grows at its end.
     Insert daily(db,
                  "INSERT INTO Presensi (Faktur, Tanggal, Waktu, Tgl, Bln, Thn, SiswaKode, SiswaNama, SiswaKelas, "
                  "SiswaJurusan, SiswaTA) VALUES (?,?,?,?,?,?,?,?,?,?,?)");
-    for (QDate d = kFirstDay; d <= kLastDay; d = d.addDays(1)) {
+    for (QDate d = firstDay(yearCount() - 1); d <= lastDay(0); d = d.addDays(1)) {
         if (!isSchoolDay(d)) continue;
         const QByteArray tanggal = text(sqlDateTime(QDateTime(d, QTime(0, 0)))), tgl = text(d.toString("dd")),
                          bln = text(d.toString("MM")), thn = text(d.toString("yyyy"));
         // The keys and times as the program writes them, put together without
         // a date object per row (checked against the program's own below).
         const QByteArray keyPrefix = text(d.toString("yyyyMMdd")) + '-', dayPrefix = text(d.toString("yyyy-MM-dd "));
-        for (int i = 0; i < kStudents; ++i) {
+        for (int i = 0; i < studentCount(); ++i) {
             if (!present(i, d)) continue;
             const QTime t = scanTime(i, d);
             char hms[16];
@@ -168,9 +180,10 @@ bool fill(const Database& database) {
     for (const QString& c : PresensiBulanDayColumns()) sql += ", " + c.toLatin1();
     sql += ") VALUES (?" + QByteArray(", ?").repeated(8 + 31) + ")";
     Insert monthly(db, sql.constData());
-    for (QDate m(kFirstDay.year(), kFirstDay.month(), 1); m <= kLastDay; m = m.addMonths(1)) {
+    for (QDate m(firstDay(yearCount() - 1).year(), 7, 1); m <= lastDay(0); m = m.addMonths(1)) {
+        if (m.month() == 5 || m.month() == 6) continue;  // between school years
         const QByteArray bln = text(m.toString("MM")), thn = text(m.toString("yyyy"));
-        for (int i = 0; i < kStudents; ++i) {
+        for (int i = 0; i < studentCount(); ++i) {
             const Student& s = all[i];
             std::array<QByteArray, 9 + 31> row;
             row[0] = text(MonthlyRecordKey(QDateTime(m, QTime(0, 0)), studentCode(i)));
@@ -200,7 +213,7 @@ bool fill(const Database& database) {
 
     Insert setting(db, "INSERT INTO Pengaturan (Kode, Jenis, Nilai01, Nilai02, Nilai03) VALUES (?,?,?,?,?)");
     ok &= setting.run({"Header", "Header", "SMA NEGERI 1 TANDARA", "Jl. Pendidikan No. 1", "Telp. (021) 555 0101"});
-    ok &= setting.run({"SiswaKode", QByteArray(), QByteArray::number(kStudents), QByteArray(), QByteArray()});
+    ok &= setting.run({"SiswaKode", QByteArray(), QByteArray::number(studentCount()), QByteArray(), QByteArray()});
 
     QByteArray userSql = "INSERT INTO MasterUser (Kode, Nama, Password";
     for (const QString& c : MasterUserRightColumns()) userSql += ", " + c.toLatin1();
@@ -240,8 +253,51 @@ QString here() { return QCoreApplication::applicationDirPath(); }
 
 QString studentCode(int i) { return QStringLiteral("S%1").arg(i, 4, 10, QLatin1Char('0')); }
 
+int studentCount() {
+    static const int n = fromEnvironment("TANDARA_BENCH_STUDENTS", kStudents);
+    return n;
+}
+
+int yearCount() {
+    static const int n = fromEnvironment("TANDARA_BENCH_YEARS", 1);
+    return n;
+}
+
+namespace {
+QString keptName(const char* suffix) {
+    return here() + QStringLiteral("/school-v%1-%2s-%3y%4.accdb")
+                        .arg(kVersion)
+                        .arg(studentCount())
+                        .arg(yearCount())
+                        .arg(QString::fromLatin1(suffix));
+}
+}  // namespace
+
+QString encryptedFile() {
+    const QString path = keptName("-encrypted");
+    if (QFile::exists(path)) return path;
+    const QString plain = file();
+    if (plain.isEmpty()) return {};
+    std::fprintf(stderr, "Encrypting the school (once): %s\n", qPrintable(path));
+    const QString part = path + QStringLiteral(".part");
+    QFile::remove(part);
+    bool ok = Database::create(part, kKey) != nullptr;
+    if (ok) {
+        auto db = Database::open(plain, QByteArray());
+        ok = db && db->exec(QStringLiteral("ATTACH DATABASE ? AS encrypted KEY ?"), {part, QString::fromUtf8(kKey)}).ok() &&
+             db->query(QStringLiteral("SELECT sqlcipher_export('encrypted')")).ok &&
+             db->exec(QStringLiteral("DETACH DATABASE encrypted")).ok();
+    }
+    if (!ok || !QFile::rename(part, path)) {
+        QFile::remove(part);
+        std::fprintf(stderr, "The school could not be encrypted.\n");
+        return {};
+    }
+    return path;
+}
+
 QString file() {
-    const QString path = here() + QStringLiteral("/school-v%1.accdb").arg(kVersion);
+    const QString path = keptName("");
     if (QFile::exists(path)) return path;
     std::fprintf(stderr, "Generating the school (once): %s\n", qPrintable(path));
     const auto t0 = std::chrono::steady_clock::now();
@@ -261,13 +317,18 @@ QString file() {
     return path;
 }
 
-WorkingCopy::WorkingCopy(const QString& name) {
-    const QString school = file();
+WorkingCopy::WorkingCopy(const QString& name, Encryption encryption) {
+    const bool encrypted = encryption == Encryption::Encrypted;
+    const QString school = encrypted ? encryptedFile() : file();
     folder_ = here() + QStringLiteral("/work-") + name;
     QDir(folder_).removeRecursively();
     if (school.isEmpty() || !QDir().mkpath(folder_)) return;
     path_ = folder_ + QStringLiteral("/tandara.accdb");
     if (!QFile::copy(school, path_)) return;
+    if (encrypted) {
+        QFile key(folder_ + QStringLiteral("/database.key"));
+        if (!key.open(QIODevice::WriteOnly) || key.write("accdb=" + kKey + "\n") < 0) return;
+    }
     ProgramFolder::set(folder_);
     DatabasePath = path_;
     WriteDatabaseIni();

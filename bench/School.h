@@ -8,30 +8,47 @@
 // with every right. The same school on every run: nothing depends on the clock
 // or on chance.
 //
-// The file is generated once (in seconds) and kept beside the benchmark
-// executable under a name that carries the generator's version, so later runs
-// reuse it; a change of the generator raises the version. Benchmarks never
-// write to the kept file: they work on a copy.
+// Its size comes from the environment, so that growth can be measured:
+// TANDARA_BENCH_STUDENTS (default 5,000) students and TANDARA_BENCH_YEARS
+// (default 1) school years, the earlier ones ending in April 2023, 2022, ...
+//
+// The file is generated once (in seconds at the default size, minutes at ten
+// times it) and kept beside the benchmark executable under a name that
+// carries the generator's version and the size, so later runs reuse it; a
+// change of the generator raises the version. Benchmarks never write to the
+// kept file: they work on a copy.
+#include <QByteArray>
 #include <QString>
 
 namespace BenchSchool {
 
-constexpr int kStudents = 5000;
-constexpr int kMonths = 10;  // July 2023 .. April 2024
+constexpr int kStudents = 5000;  // the default size
+constexpr int kMonths = 10;      // of a school year: July .. April
 
-// The i-th student's code (0-based): "S0000" .. "S4999".
+// The school's size: students and school years (the environment or the default).
+int studentCount();
+int yearCount();
+
+// The i-th student's code (0-based): "S0000" .. "S4999" (and on).
 QString studentCode(int i);
 
 // The kept school file, generated when missing. Empty when it cannot be made.
 QString file();
+// The same school encrypted with kKey, made from file() when missing.
+QString encryptedFile();
+// The key of the encrypted school, as database.key gives it ("accdb=" line).
+inline const QByteArray kKey = QByteArrayLiteral("Bench-School-Key-2024");
+
+enum class Encryption { Plain, Encrypted };
 
 // A copy of the school in a program folder of its own beside the benchmark
-// executable (database.ini naming it, no database.key), made the program's
-// folder, DatabasePath and MainConnection while it lives. The folder is
-// removed at the end. Give each benchmark its own name.
+// executable (database.ini naming it; database.key with the key for the
+// encrypted school), made the program's folder, DatabasePath and
+// MainConnection while it lives. The folder is removed at the end. Give each
+// benchmark its own name.
 class WorkingCopy {
 public:
-    explicit WorkingCopy(const QString& name);
+    explicit WorkingCopy(const QString& name, Encryption encryption = Encryption::Plain);
     ~WorkingCopy();
     WorkingCopy(const WorkingCopy&) = delete;
     WorkingCopy& operator=(const WorkingCopy&) = delete;

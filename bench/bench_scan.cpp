@@ -1,8 +1,14 @@
-// One scan at the scan window, from Enter in the scan box to the refreshed
-// list of today (2,000 rows already in it), on the generated school
-// (School.h): the first scan of a student's day and a repeated one, each
-// beside the bare single-row commit on the same file and as a ratio to it
-// (column x_bare). Budget: at most 4 bare commits.
+// One scan at the scan window as the scanner waits for it: from Enter in the
+// scan box until the window has laid out and painted the list (events
+// processed), on the generated school (School.h), unencrypted and encrypted
+// (with its database.key). Right before each scan a bare single-row commit is
+// timed on the same file; each scan is taken as a ratio to its own bare
+// commit, and the median of those ratios is reported (x_bare), beside the
+// medians of both times.
+//
+// Today's list holds 2,000 rows, or all students but 40 (4,960 at the
+// default size, 49,960 at 50,000 students); the 40 left are the first scans
+// of their day. Budget: 2 bare commits at 2,000 and 4,960 rows, 3 at 49,960.
 #include <benchmark/benchmark.h>
 
 #include "School.h"
@@ -15,8 +21,9 @@
 #include "platform/WriteUnit.h"
 
 #include <QAbstractItemModel>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTreeView>
 #include <algorithm>
@@ -26,32 +33,84 @@
 
 namespace {
 
-using BenchSchool::kStudents;
+using BenchSchool::Encryption;
 using BenchSchool::studentCode;
 
-constexpr int kTodayRows = 2000;
+// The students left for first scans of the day when today's list is long.
+constexpr int kLeftToScan = 40;
 // A Monday after the school's last month (April 2024): today's list holds
 // only the scans made here.
 const QDate kToday(2024, 5, 27);
 
-// A working copy of the school with 2,000 scans of today already made;
-// students from 2,000 on are not yet scanned today.
-struct Station {
-    BenchSchool::WorkingCopy school{QStringLiteral("scan")};
-    int nextNew = kTodayRows;
+double msSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
 
-    Station() {
-        Clock::set(QDateTime(kToday, QTime(6, 0)));
-        Clock::advanceOnEachRead(1000);
-        if (!school.ok()) return;
-        WriteUnit unit(MainConnection);
-        for (int i = 0; i < kTodayRows; ++i) ScanRecorder::ScanCode(MainConnection, studentCode(i), Clock::now());
-        unit.commit();
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// A working copy of the school with the first `rows` students scanned today
+// (student i at 00:00 plus i seconds), grown on demand. One station at a time
+// (it holds the program's globals); the benchmarks of one copy run one after
+// the other, so the copy is made once for them.
+class Station {
+public:
+    // The station of a copy with at least `rows` scans today (the first
+    // scans of earlier benchmarks stay: a copy is made once per encryption).
+    static Station* get(Encryption e, int rows) {
+        std::unique_ptr<Station>& s = current();
+        if (!s || s->encryption_ != e) {
+            s.reset();
+            s.reset(new Station(e));
+        }
+        if (!s->grow(rows)) return nullptr;
+        return s.get();
     }
+    // Removes the copy (the last benchmark of the copies is done).
+    static void release() { current().reset(); }
     ~Station() { Clock::reset(); }
-    // The school is there and today's list holds the 2,000 scans.
-    bool ok() const {
-        return school.ok() && ScanRecorder::TodayList(MainConnection.get(), kToday).count() == kTodayRows;
+    // The next student not yet scanned today; -1 when none is left.
+    int nextNew() { return rows_ < BenchSchool::studentCount() ? rows_++ : -1; }
+    int rows() const { return rows_; }
+
+private:
+    explicit Station(Encryption e)
+        : school_(e == Encryption::Encrypted ? QStringLiteral("scan-encrypted") : QStringLiteral("scan"), e),
+          encryption_(e) {
+        // The scans measured come after every scan of the setup.
+        Clock::set(QDateTime(kToday, QTime(14, 0)));
+        Clock::advanceOnEachRead(1000);
+    }
+    bool grow(int rows) {
+        if (!school_.ok()) return false;
+        WriteUnit unit(MainConnection);
+        for (; rows_ < rows && rows_ < BenchSchool::studentCount(); ++rows_)
+            ScanRecorder::ScanCode(MainConnection, studentCode(rows_), QDateTime(kToday, QTime(0, 0)).addSecs(rows_));
+        return unit.commit().stored() && ScanRecorder::TodayList(MainConnection.get(), kToday).count() == rows_;
+    }
+    static std::unique_ptr<Station>& current() {
+        static std::unique_ptr<Station> s;
+        return s;
+    }
+
+    BenchSchool::WorkingCopy school_;
+    Encryption encryption_;
+    int rows_ = 0;
+};
+
+// Counts the paints of a widget.
+class Paints : public QObject {
+public:
+    explicit Paints(QWidget* w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++count;
+        return false;
     }
 };
 
@@ -59,76 +118,102 @@ struct Station {
 struct Window {
     std::unique_ptr<CcPresensiBarcode> window{new CcPresensiBarcode};
     QLineEdit* box = window->findChild<QLineEdit*>(QStringLiteral("TxtCari"));
-    QAbstractItemModel* list = window->findChild<QTreeView*>(QStringLiteral("LV1"))->model();
-    Window() { window->show(); }
-    // Enter in the scan box: the road runs, and returns with the list refreshed.
-    double enter(const QString& scanned) {
+    QTreeView* view = window->findChild<QTreeView*>(QStringLiteral("LV1"));
+    QAbstractItemModel* list = view->model();
+    Paints listPaints{view->viewport()};
+    Paints timePaints{window->findChild<QLabel*>(QStringLiteral("TxtWaktu"))};
+
+    Window() {
+        window->show();
+        for (int i = 0; i < 1000 && listPaints.count == 0; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    // Enter in the scan box, until the window has painted what changed: the
+    // list when it has a new row, else the scan's time. Negative when nothing
+    // was painted within a second.
+    double enter(const QString& scanned, bool listChanges) {
         box->setText(scanned);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        Paints& awaited = listChanges ? listPaints : timePaints;
+        const int before = awaited.count;
         const auto t0 = std::chrono::steady_clock::now();
         QCoreApplication::sendEvent(box, &press);
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        while (awaited.count == before) {
+            if (msSince(t0) > 1000) return -1;
+            QApplication::processEvents(QEventLoop::AllEvents);
+        }
+        return msSince(t0);
     }
 };
 
-void report(benchmark::State& state, const std::vector<double>& scanMs, double bareMs) {
-    std::vector<double> t = scanMs;
-    if (t.empty()) return;
-    std::nth_element(t.begin(), t.begin() + t.size() / 2, t.end());
-    const double median = t[t.size() / 2];
-    state.counters["scan_ms"] = median;
-    state.counters["bare_ms"] = bareMs;
-    state.counters["x_bare"] = median / bareMs;
+// Rows in today's list for a benchmark argument: 0 means all students but 40.
+int todayRows(int64_t arg) {
+    return arg > 0 ? static_cast<int>(arg) : BenchSchool::studentCount() - kLeftToScan;
+}
+
+// range(0): today's rows (0: all students but 40); range(1): encrypted;
+// range(2): 1 for a first scan of the day, 0 for a repeated one.
+void BM_Scan(benchmark::State& state) {
+    const int rows = todayRows(state.range(0));
+    const auto encryption = state.range(1) ? Encryption::Encrypted : Encryption::Plain;
+    const bool first = state.range(2) == 1;
+    Station* s = Station::get(encryption, rows);
+    if (!s) {
+        state.SkipWithError("no school with today's scans");
+        return;
+    }
+    Window w;
+    std::vector<double> scanMs, bareMs, ratios;
+    int repeated = 0;
+    for (auto _ : state) {
+        QString code;
+        if (first) {
+            const int i = s->nextNew();
+            if (i < 0) {
+                state.SkipWithError("no student left to scan for the first time today");
+                break;
+            }
+            code = studentCode(i);
+        } else {
+            code = studentCode(repeated++ % s->rows());
+        }
+        const int before = w.list->rowCount();
+        const double bare = BenchSchool::bareCommitMs();
+        const double scan = w.enter(code, first);
+        if (scan < 0 || w.list->rowCount() != before + (first ? 1 : 0)) {
+            state.SkipWithError("the window did not show the scan");
+            break;
+        }
+        scanMs.push_back(scan);
+        bareMs.push_back(bare);
+        ratios.push_back(scan / bare);
+    }
+    state.counters["rows_today"] = w.list->rowCount();
+    state.counters["scan_ms"] = median(scanMs);
+    state.counters["bare_ms"] = median(bareMs);
+    state.counters["x_bare"] = median(ratios);
+    state.counters["budget_x"] = rows > 10000 ? 3 : 2;
+    if (state.range(0) == 0 && encryption == Encryption::Encrypted && !first) Station::release();
 }
 
 void BM_BareCommit(benchmark::State& state) {
-    Station s;
-    if (!s.ok()) {
-        state.SkipWithError("no school with today's scans");
+    Station* s = Station::get(state.range(0) ? Encryption::Encrypted : Encryption::Plain, -1);
+    if (!s) {
+        state.SkipWithError("no school");
         return;
     }
     for (auto _ : state) BenchSchool::bareCommitMs();
 }
 
-// A student's first scan of the day: a new daily row, the list grows by one.
-void BM_ScanFirstOfDay(benchmark::State& state) {
-    Station s;
-    if (!s.ok()) {
-        state.SkipWithError("no school with today's scans");
-        return;
-    }
-    const double bare = BenchSchool::medianBareCommitMs();
-    Window w;
-    std::vector<double> ms;
-    for (auto _ : state) {
-        if (s.nextNew >= kStudents) {
-            state.SkipWithError("no student left to scan for the first time today");
-            break;
-        }
-        const int before = w.list->rowCount();
-        ms.push_back(w.enter(studentCode(s.nextNew++)));
-        if (w.list->rowCount() != before + 1) state.SkipWithError("the list did not show the new row");
-    }
-    report(state, ms, bare);
-}
-
-// A repeated scan: the daily row stays, the day cell is rewritten, the list refilled.
-void BM_ScanRepeated(benchmark::State& state) {
-    Station s;
-    if (!s.ok()) {
-        state.SkipWithError("no school with today's scans");
-        return;
-    }
-    const double bare = BenchSchool::medianBareCommitMs();
-    Window w;
-    std::vector<double> ms;
-    int i = 0;
-    for (auto _ : state) ms.push_back(w.enter(studentCode(i++ % kTodayRows)));
-    report(state, ms, bare);
+// Each copy's benchmarks together, the shorter list first: the copy is made
+// once and grows.
+void scanArguments(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"rows", "encrypted", "first"});
+    for (int encrypted : {0, 1})
+        for (int rows : {2000, 0})
+            for (int first : {1, 0}) b->Args({rows, encrypted, first});
 }
 
 }  // namespace
 
-BENCHMARK(BM_BareCommit)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScanFirstOfDay)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScanRepeated)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareCommit)->Arg(0)->Arg(1)->ArgName("encrypted")->Iterations(31)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scan)->Apply(scanArguments)->Iterations(kLeftToScan / 2)->UseRealTime()->Unit(benchmark::kMillisecond);
