@@ -57,7 +57,7 @@ QString ExportWorkbook(const Workbook& workbook) {
         reportNotWritten(path.isEmpty() ? ProgramFolder::file(QStringLiteral("xls")) : path, error);
         return {};
     }
-    OpenWithShell(path);
+    OpenWrittenFile(path);
     return path;
 }
 
@@ -121,7 +121,7 @@ QString ExportHtml(const HtmlReport& report) {
         reportNotWritten(path, QString());
         return {};
     }
-    OpenWithShell(path);
+    OpenWrittenFile(path);
     return path;
 }
 

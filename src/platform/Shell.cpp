@@ -11,6 +11,10 @@ bool& recording() {
     static bool r = false;
     return r;
 }
+bool& openResult() {
+    static bool r = true;
+    return r;
+}
 std::vector<Recorded>& log() {
     static std::vector<Recorded> l;
     return l;
@@ -20,7 +24,7 @@ std::vector<Recorded>& log() {
 bool open(const QString& path) {
     if (recording()) {
         log().push_back({QStringLiteral("open"), path, {}});
-        return true;
+        return openResult();
     }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
@@ -37,5 +41,9 @@ bool start(const QString& program, const QStringList& args, const QString& worki
 
 void setRecording(bool on) { recording() = on; }
 const std::vector<Recorded>& recorded() { return log(); }
-void clearRecorded() { log().clear(); }
+void setRecordedOpenResult(bool opened) { openResult() = opened; }
+void clearRecorded() {
+    log().clear();
+    openResult() = true;
+}
 }  // namespace Shell

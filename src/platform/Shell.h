@@ -17,8 +17,11 @@ struct Recorded {
     QString target;
     QStringList args;
 };
-// Test seam: while recording, nothing is opened or started.
+// Test seam: while recording, nothing is opened or started; open() gives
+// back what setRecordedOpenResult said (true unless told otherwise; reset
+// by clearRecorded), as a desktop without a program for the file would.
 void setRecording(bool on);
+void setRecordedOpenResult(bool opened);
 const std::vector<Recorded>& recorded();
 void clearRecorded();
 }  // namespace Shell

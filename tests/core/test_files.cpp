@@ -118,11 +118,34 @@ TEST_F(Files, HtmlTableRowsKeepTheirCellsAndEscapeValues) {
 
 TEST_F(Files, OpenWithShellOpensOnlyAFileThatExists) {
     writeBytes(file(QStringLiteral("report.htm")), "x");
-    OpenWithShell(file(QStringLiteral("report.htm")));
-    OpenWithShell(file(QStringLiteral("missing.htm")));
+    EXPECT_TRUE(OpenWithShell(file(QStringLiteral("report.htm"))));
+    EXPECT_FALSE(OpenWithShell(file(QStringLiteral("missing.htm"))));
     ASSERT_EQ(Shell::recorded().size(), 1u);
     EXPECT_EQ(Shell::recorded()[0].kind, "open");
     EXPECT_EQ(Shell::recorded()[0].target, file(QStringLiteral("report.htm")));
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+// A written file the desktop cannot open is said with its path; a file that
+// opens, or one that was never written, is not.
+TEST_F(Files, AWrittenFileTheDesktopCannotOpenIsSaidWithItsPath) {
+    const QString report = file(QStringLiteral("htm/Siswa.htm"));
+    ASSERT_TRUE(QDir().mkpath(file(QStringLiteral("htm"))));
+    writeBytes(report, "x");
+    EXPECT_TRUE(OpenWrittenFile(report));
+    EXPECT_TRUE(messages.shown().empty());
+
+    Shell::setRecordedOpenResult(false);
+    EXPECT_FALSE(OpenWithShell(report));
+    EXPECT_TRUE(messages.shown().empty());  // the procedure itself says nothing
+    EXPECT_FALSE(OpenWrittenFile(report));
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.texts().first().contains(report)) << qPrintable(messages.texts().first());
+    EXPECT_EQ(messages.shown()[0].icon, MessageBox::Icon::Information);
+
+    messages.clear();
+    EXPECT_FALSE(OpenWrittenFile(file(QStringLiteral("htm/missing.htm"))));
+    EXPECT_TRUE(messages.shown().empty());
 }
 
 int restarts = 0, exits = 0;

@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -142,4 +144,30 @@ TEST_F(ListExportTest, ReportThatCannotBeWrittenIsSaidOnceAndNothingIsOpened) {
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_TRUE(messages.texts().first().contains("htm/Libur.htm"));
     EXPECT_TRUE(OpenedFiles().isEmpty());
+}
+
+// The desktop cannot open what an export wrote: the file stays, and one
+// message says where it is.
+TEST_F(ListExportTest, AWrittenFileThatCannotBeOpenedIsSaidWithItsPath) {
+    ListExport::Workbook wb;
+    wb.name = QStringLiteral("Siswa");
+    wb.captions = {QStringLiteral("Kode")};
+    ListExport::HtmlReport report;
+    report.name = QStringLiteral("Siswa");
+    report.title = QStringLiteral("SISWA");
+    const std::vector<std::pair<const char*, std::function<QString()>>> exports{
+        {"workbook", [&] { return ListExport::ExportWorkbook(wb); }},
+        {"report", [&] { return ListExport::ExportHtml(report); }},
+    };
+    for (const auto& [name, run] : exports) {
+        messages.clear();
+        Shell::clearRecorded();
+        Shell::setRecordedOpenResult(false);
+        const QString path = run();
+        ASSERT_FALSE(path.isEmpty()) << name;
+        EXPECT_TRUE(QFile::exists(path)) << name;
+        EXPECT_EQ(OpenedFiles(), QStringList{path}) << name;
+        ASSERT_EQ(messages.shown().size(), 1u) << name;
+        EXPECT_TRUE(messages.texts().first().contains(path)) << name << ": " << qPrintable(messages.texts().first());
+    }
 }
