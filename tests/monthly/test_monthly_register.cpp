@@ -78,6 +78,11 @@ TEST_F(MonthlyRegister, TheRibbonOpensTheListOnTheClocksMonthWithItsFortyOneColu
     refresh();
     EXPECT_EQ(keys(), QStringList{"X5-S1"});
     EXPECT_TRUE(messages.shown().empty());
+
+    // "Tutup" brings the home screen forward and closes the window.
+    clickIn(list, "CmdKeluar");
+    EXPECT_EQ(host->homeShown, 1);
+    EXPECT_EQ(list, nullptr);
 }
 
 TEST_F(MonthlyRegister, FilterTextsApplyAsTypedUnlessTheyReadSemua) {
