@@ -461,10 +461,40 @@ TEST_F(MonthlyInput, UpdateOfAScannedSheetChecksNothingAndKeepsItsRollNumber) {
     EXPECT_EQ(lv()->text(0, 8 + 4), "Sakit");
 }
 
+TEST_F(MonthlyInput, AKeyWithAnApostropheOrTrailingBlanksFindsItsSheet) {
+    addSheet("202405-O'N  ", "O'N", "05", "2024", "X-1", {{2, "H 07:01"}});
+    addSheet("202405-O'N", "O'N2");
+    refresh();
+    DdPresensiBulanInput* d = ubah("202405-O'N  ");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->text("txtSiswaKode"), "O'N");
+    EXPECT_EQ(d->text("txtT02"), "H 07:01");
+    typeInto(d->field("txtT02"), "Izin");
+    clickIn(d, "CmdSimpanEdit");
+    EXPECT_TRUE(messages.shown().empty()) << qPrintable(messages.texts().join("|"));
+    EXPECT_EQ(column("SELECT Faktur || '|' || IFNULL(T02, '-') FROM PresensiBulan ORDER BY Faktur"),
+              (QStringList{"202405-O'N|-", "202405-O'N  |Izin"}));
+}
+
 // Refusals say why, store nothing and leave the boxes editable.
 TEST_F(MonthlyInput, ARefusedSaveSaysWhyAndKeepsTheDialogOpen) {
     addSheet("202405-S1", "S1");
     refresh();
+
+    // A sheet another station deleted after the list was filled: the
+    // dialog opens empty, and "Update" says the sheet is gone.
+    ASSERT_TRUE(db().exec("DELETE FROM PresensiBulan").ok());
+    DdPresensiBulanInput* gone = ubah("202405-S1");
+    ASSERT_NE(gone, nullptr);
+    EXPECT_FALSE(button(gone, "CmdSimpanEdit")->isHidden());
+    EXPECT_EQ(gone->text("txtSiswaKode"), "");
+    clickIn(gone, "CmdSimpanEdit");
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].contains("sudah tidak ada")) << qPrintable(messages.texts()[0]);
+    EXPECT_EQ(scalar("SELECT count(*) FROM PresensiBulan"), "0");
+    clickIn(gone, "CmdClose");
+    messages.clear();
+    addSheet("202405-S1", "S1");
 
     // A sheet another station deleted while its dialog was open.
     DdPresensiBulanInput* d = ubah("202405-S1");
