@@ -11,12 +11,14 @@
 // a figure that no earlier benchmark's heap inflates); the monthly list of one
 // month (5,000 sheets x 41 columns) under 150 ms; the student list of 5,000.
 //
-// The daily and monthly lists are described here as their registers describe
-// themselves on the list family (columns, filters, search, date range).
+// The daily list is its register's own member, DePresensi; the monthly list
+// is described here as its register describes itself on the list family.
 #include <benchmark/benchmark.h>
 
+#include "Measure.h"
 #include "School.h"
 
+#include "attendance/DePresensi.h"
 #include "core/Globals.h"
 #include "core/Schema.h"
 #include "families/RecordListForm.h"
@@ -41,42 +43,14 @@
 
 namespace {
 
+using Measure::median;
+using Measure::msSince;
+using Measure::resetPeak;
+using Measure::statusMb;
+
 // The last day of the generated school year: the daily list's default range
 // is 31 March to 30 April 2024, the monthly list's month April 2024.
 const QDateTime kNow(QDate(2024, 4, 30), QTime(13, 0));
-
-RecordListDescription dailyList() {
-    RecordListDescription d;
-    d.variant = ListVariant::Attendance;
-    d.name = "DePresensi";
-    d.table = "Presensi";
-    d.keyColumn = "Faktur";
-    d.rightsArea = "Presensi";
-    d.deleteFieldCount = 8;
-    d.deleteKeyColumn = "Faktur";
-    d.columns = {Column("No", 800),
-                 Column("Faktur", 0, "Faktur"),
-                 Column("Tanggal", 0, "Tanggal", CellFormat::ShortDate),
-                 Column("Waktu", 2311, "Waktu", CellFormat::DayMonthYearTime, CellFormat::GeneralDate),
-                 Column("Tgl", 600, "Tgl"),
-                 Column("Bln", 600, "Bln"),
-                 Column("Thn", 800, "Thn"),
-                 Column("Kode/NISN", 1500, "SiswaKode"),
-                 Column("Nama", 3500, "SiswaNama"),
-                 Column("Kelas", 2111, "SiswaKelas"),
-                 Column("Jurusan", 2111, "SiswaJurusan"),
-                 Column("TA", 2111, "SiswaTA")};
-    d.filters = {NamedFilter("Tgl", "Tanggal", 2280),          NamedFilter("Bln", "Bulan", 3961),
-                 NamedFilter("Thn", "Tahun", 5642),            NamedFilter("SiswaKode", "Kode/NISN", 7323),
-                 NamedFilter("SiswaNama", "Nama", 9004),       NamedFilter("SiswaKelas", "Kelas", 10685),
-                 NamedFilter("SiswaJurusan", "Jurusan", 12366), NamedFilter("SiswaTA", "TA", 14047)};
-    d.searchColumns = {"Faktur", "Tgl", "Bln", "Thn", "SiswaKode", "SiswaNama", "SiswaKelas", "SiswaJurusan", "SiswaTA"};
-    d.dateRangeColumn = "Tanggal";
-    d.buttons = {{"CmdEksportAll", "Eksport Semua", 16000, 15, 2295, 255, ButtonPlace::WindowRight, {}},
-                 {"CmdEksportLV1", "Eksport Daftar", 16000, 285, 2295, 255, ButtonPlace::WindowRight, {}},
-                 {"CmdEksportHTML", "Cetak Daftar", 16000, 555, 2295, 255, ButtonPlace::WindowRight, {}}};
-    return d;
-}
 
 RecordListDescription monthlyList() {
     RecordListDescription d;
@@ -143,16 +117,6 @@ private:
     QPointer<ReportList> list_;
 };
 
-double msSince(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
 // The window shown on a screen of an office PC, its list painted once.
 void showWindow(QWidget& w, Paints& paints) {
     w.resize(1600, 900);
@@ -170,15 +134,7 @@ double shownFill(const std::function<void()>& fill, Paints& paints) {
 }
 
 // The statement stepped to its end, building nothing: the median of `n` runs.
-double bareQueryMs(const RecordStore::Statement& s, int n) {
-    std::vector<double> t;
-    for (int i = 0; i < n; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(MainConnection->exec(s.sql, s.params).rc);
-        t.push_back(msSince(t0));
-    }
-    return median(t);
-}
+double bareQueryMs(const RecordStore::Statement& s, int n) { return Measure::bareMs(s.sql, s.params, n); }
 
 // The measured fills of one benchmark and their report beside the bare query.
 void measure(benchmark::State& state, RecordListForm& form, const std::function<void()>& fill,
@@ -188,11 +144,8 @@ void measure(benchmark::State& state, RecordListForm& form, const std::function<
     const double bare = bareQueryMs(statement, bareRuns);
     std::vector<double> shown;
     for (auto _ : state) shown.push_back(shownFill(fill, paints));
-    const double m = median(shown);
     state.counters["rows"] = form.list()->rowCount();
-    state.counters["bare_ms"] = bare;
-    state.counters["shown_ms"] = m;
-    state.counters["x_bare"] = bare > 0 ? m / bare : 0;
+    Measure::reportBesideBare(state, median(shown), bare);
 }
 
 // The daily list over its default 31 days (about 98,000 rows), and of one
@@ -203,27 +156,11 @@ void DailyListFilled(benchmark::State& state) {
         state.SkipWithError("no school");
         return;
     }
-    RecordListForm form(dailyList());
+    DePresensi form;
     if (state.range(0) == 1) form.findChild<QDateEdit*>("TxtTanggal1")->setDate(kNow.date());
     measure(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement(), 5);
 }
 BENCHMARK(DailyListFilled)->Arg(0)->Arg(1)->ArgName("oneDay")->Iterations(15)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-// VmHWM and VmRSS of this process, in MB.
-double statusMb(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key)) return line.mid(static_cast<qsizetype>(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
-}
-
-// Starts a new resident peak at the present resident size; false where the
-// system does not allow it (the peak then is the process's whole life).
-bool resetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
-}
 
 // A search with an empty box: every row of the daily register (about 960,000).
 void DailyListSearchAll(benchmark::State& state) {
@@ -232,7 +169,7 @@ void DailyListSearchAll(benchmark::State& state) {
         state.SkipWithError("no school");
         return;
     }
-    RecordListForm form(dailyList());
+    DePresensi form;
     form.findChild<QLineEdit*>("TxtCari")->setText(QString());
     const double before = statusMb("VmRSS:");
     const bool reset = resetPeak();

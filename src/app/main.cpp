@@ -1,6 +1,7 @@
 // The executable: registers the windows the ribbon opens, then starts.
 #include "admin/AdminWindows.h"
 #include "attendance/AttendanceWindows.h"
+#include "attendance/DailyWindows.h"
 #include "monthly/MonthlyWindows.h"
 #include "shell/FrmLokasiDatabase.h"
 #include "shell/Pictures.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
 
     // The registers' windows, by ribbon id (one line each).
     RegisterAttendanceWindows();
+    RegisterDailyWindows();
     RegisterStudentWindows();
     RegisterMonthlyWindows();
     RegisterAdminWindows(&ShowDatabaseLocationWindow);

@@ -17,6 +17,7 @@ QString ReportFooter1, ReportFooter2, ReportFooter3, ReportFooter4, ReportFooter
 std::shared_ptr<Database> MainConnection;
 QString DatabasePath;
 QString SqlText;
+QString ListStripeColor1, ListStripeColor2;
 QString ExcelFilePath;
 std::shared_ptr<SheetReader::Workbook> ExcelConnection;
 
@@ -37,7 +38,8 @@ void ResetGlobals() {
     CurrentUserKode.clear();
     RunWithoutLogin = false;
     for (QString* s : {&ReportHeader1, &ReportHeader2, &ReportHeader3, &ReportHeader4, &ReportHeader5,
-                       &ReportFooter1, &ReportFooter2, &ReportFooter3, &ReportFooter4, &ReportFooter5})
+                       &ReportFooter1, &ReportFooter2, &ReportFooter3, &ReportFooter4, &ReportFooter5,
+                       &ListStripeColor1, &ListStripeColor2})
         s->clear();
     MainConnection.reset();
     DatabasePath.clear();

@@ -20,6 +20,9 @@ extern QString CurrentUserKode;
 extern bool RunWithoutLogin;
 extern QString ReportHeader1, ReportHeader2, ReportHeader3, ReportHeader4, ReportHeader5;
 extern QString ReportFooter1, ReportFooter2, ReportFooter3, ReportFooter4, ReportFooter5;
+// The attendance lists' two row-stripe colours as decimal colour numbers.
+// Nothing assigns them: they stay empty, and the lists show no stripes.
+extern QString ListStripeColor1, ListStripeColor2;
 extern std::shared_ptr<Database> MainConnection;  // null while no database is open
 extern QString DatabasePath;
 extern QString SqlText;                // the last statement handed to the database, for diagnosis only: never read to run it

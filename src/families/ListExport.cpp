@@ -28,6 +28,19 @@ void reportNotWritten(const QString& path, const QString& reason) {
 
 // Columns A to Z carry the caption row's format, as far as the sheet has them.
 constexpr int kCaptionLastColumn = 26;
+
+// Saves a new export file and opens it; the path, or empty after a failure,
+// which has been shown.
+QString saveAndOpen(WorkbookWriter& wb, const QString& name) {
+    const QString path = NewExportPath(name);
+    QString error;
+    if (path.isEmpty() || !wb.save(path, &error)) {
+        reportNotWritten(path.isEmpty() ? ProgramFolder::file(QStringLiteral("xls")) : path, error);
+        return {};
+    }
+    OpenWrittenFile(path);
+    return path;
+}
 }  // namespace
 
 QString ExportWorkbook(const Workbook& workbook) {
@@ -51,14 +64,7 @@ QString ExportWorkbook(const Workbook& workbook) {
     }
     wb.setFitColumns(workbook.fitColumns);
 
-    const QString path = NewExportPath(workbook.name);
-    QString error;
-    if (path.isEmpty() || !wb.save(path, &error)) {
-        reportNotWritten(path.isEmpty() ? ProgramFolder::file(QStringLiteral("xls")) : path, error);
-        return {};
-    }
-    OpenWrittenFile(path);
-    return path;
+    return saveAndOpen(wb, workbook.name);
 }
 
 std::vector<QVariantList> RowsOf(const RecordSet& records, const QStringList& columns) {
@@ -142,6 +148,83 @@ QString ExportShownRows(const QString& name, const QString& title, const std::ve
     report.info = StampAndFilters(filters);
     report.rows = std::move(rows);
     return ExportHtml(report);
+}
+
+namespace {
+// The number in t[from, from + n) when those are all ASCII digits; -1 otherwise.
+int digitsAt(QStringView t, qsizetype from, qsizetype n) {
+    int v = 0;
+    for (qsizetype i = from; i < from + n; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+}  // namespace
+
+QDateTime StoredDateTime(QStringView t) {
+    if ((t.size() != 10 && t.size() != 19) || t[4] != u'-' || t[7] != u'-') return {};
+    const QDate date(digitsAt(t, 0, 4), digitsAt(t, 5, 2), digitsAt(t, 8, 2));
+    if (!date.isValid()) return {};
+    if (t.size() == 10) return QDateTime(date, QTime(0, 0), Qt::UTC);
+    if (t[10] != u' ' || t[13] != u':' || t[16] != u':') return {};
+    const QTime time(digitsAt(t, 11, 2), digitsAt(t, 14, 2), digitsAt(t, 17, 2));
+    return time.isValid() ? QDateTime(date, time, Qt::UTC) : QDateTime();
+}
+
+QString ExportTable(const TableWorkbook& workbook) {
+    WorkbookWriter wb;
+    const QStringList& captions = workbook.captions.isEmpty() ? workbook.columns : workbook.captions;
+    wb.setCaptionRow(1, 1, kCaptionLastColumn);
+    for (int c = 0; c < captions.size(); ++c) wb.setText(1, c + 1, captions[c]);
+
+    bool plain = isPlainIdentifier(workbook.table) && isPlainIdentifier(workbook.keyColumn);
+    QStringList names{QLatin1Char('"') + workbook.keyColumn + QLatin1Char('"')};
+    std::vector<bool> isDate;
+    for (const QString& c : workbook.columns) {
+        plain = plain && isPlainIdentifier(c);
+        names << QLatin1Char('"') + c + QLatin1Char('"');
+        isDate.push_back(workbook.dateColumns.contains(c));
+    }
+    if (plain && MainConnection) {
+        // Page after page along the key: the next page starts after the last
+        // key written, so no row is read twice and none is left out.
+        const QString head = QStringLiteral("SELECT %1 FROM \"%2\" WHERE \"%3\" <> ''")
+                                 .arg(names.join(QLatin1String(", ")), workbook.table, workbook.keyColumn);
+        const QString tail = QStringLiteral(" ORDER BY \"%1\" LIMIT %2").arg(workbook.keyColumn).arg(workbook.pageRows);
+        int row = 1;
+        QString after;
+        for (bool first = true;; first = false) {
+            SqlText = head + (first ? QString() : QStringLiteral(" AND \"%1\" > ?").arg(workbook.keyColumn)) + tail;
+            const TextTable page = MainConnection->queryTexts(SqlText, first ? QVariantList{} : QVariantList{after});
+            if (!page.ok && !first) {
+                // Half a register is no export: say so, and open nothing.
+                reportNotWritten(ProgramFolder::file(QStringLiteral("xls")), page.error);
+                return {};
+            }
+            if (!page.ok) break;
+            const int n = page.count();
+            for (int r = 0; r < n; ++r) {
+                ++row;
+                for (int c = 0; c < static_cast<int>(isDate.size()); ++c) {
+                    const QString v = page.text(r, c + 1);
+                    if (isDate[static_cast<size_t>(c)]) {
+                        const QDateTime dt = StoredDateTime(v);
+                        if (dt.isValid()) wb.setDateTime(row, c + 1, dt);
+                        else wb.setText(row, c + 1, v);
+                    } else {
+                        wb.setText(row, c + 1, v);
+                    }
+                }
+            }
+            if (n < workbook.pageRows) break;
+            after = page.text(n - 1, 0);
+        }
+    }
+    wb.setFitColumns(workbook.fitColumns);
+
+    return saveAndOpen(wb, workbook.name);
 }
 
 }  // namespace ListExport

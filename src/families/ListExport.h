@@ -9,6 +9,7 @@
 //    empty value kept as an empty cell; opened with the desktop's program.
 // A workbook or report that cannot be written is said once in a message box,
 // and nothing is opened (an older report is never shown as if it were new).
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -95,5 +96,30 @@ QString ExportSelection(const QString& name, const QStringList& captions, const 
 // filter combos' texts.
 QString ExportShownRows(const QString& name, const QString& title, const std::vector<Filter>& filters,
                         std::vector<QStringList> rows);
+
+// ---- A whole table, read in pages -------------------------------------------
+
+// "Eksport Semua" of a register: every row whose key is not empty, in key
+// order, the values of `columns` under their captions. The table is read in
+// pages along its key and written row by row, so a register of a million
+// rows costs the memory of one page. Values of `dateColumns` ("yyyy-MM-dd
+// HH:mm:ss" as stored) become date cells; every other value a text cell.
+struct TableWorkbook {
+    QString name;        // the file's base name, as Workbook::name
+    QString table;       // the program's own constants, never typed text
+    QString keyColumn;
+    QStringList columns;
+    QStringList captions;     // empty: the columns' names
+    QStringList dateColumns;
+    bool fitColumns = true;
+    int pageRows = 20000;
+};
+// Writes the workbook as a new file and opens it; the path, or empty after
+// a failure, which has been shown. A table that cannot be read leaves the
+// caption row only.
+QString ExportTable(const TableWorkbook& workbook);
+// A stored date and time ("yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd") as a value
+// without time zone; invalid for any other text.
+QDateTime StoredDateTime(QStringView stored);
 
 }  // namespace ListExport

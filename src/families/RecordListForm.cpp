@@ -23,7 +23,6 @@
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QPainter>
-#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -76,36 +75,17 @@ QString formatParsed(const QString& text, CellFormat format) {
     return text;
 }
 
-// The number in t[from, from + n) when those are all ASCII digits; -1 otherwise.
-int digitsAt(QStringView t, int from, int n) {
-    int v = 0;
-    for (int i = from; i < from + n; ++i) {
-        const char16_t c = t[i].unicode();
-        if (c < u'0' || c > u'9') return -1;
-        v = v * 10 + (c - u'0');
-    }
-    return v;
-}
-
 // A stored date "yyyy-MM-dd" or date and time "yyyy-MM-dd HH:mm:ss" that is
 // a real day and time: the day's and the time's numbers.
 struct StoredDate {
     int year, month, day, hour = 0, minute = 0, second = 0;
 };
 std::optional<StoredDate> canonicalDate(QStringView t) {
-    if (t.size() != 10 && t.size() != 19) return std::nullopt;
-    if (t[4] != u'-' || t[7] != u'-') return std::nullopt;
-    StoredDate d{digitsAt(t, 0, 4), digitsAt(t, 5, 2), digitsAt(t, 8, 2)};
-    if (d.year < 0 || d.month < 0 || d.day < 0 || !QDate::isValid(d.year, d.month, d.day)) return std::nullopt;
-    if (t.size() == 19) {
-        if (t[10] != u' ' || t[13] != u':' || t[16] != u':') return std::nullopt;
-        d.hour = digitsAt(t, 11, 2);
-        d.minute = digitsAt(t, 14, 2);
-        d.second = digitsAt(t, 17, 2);
-        if (d.hour < 0 || d.hour > 23 || d.minute < 0 || d.minute > 59 || d.second < 0 || d.second > 59)
-            return std::nullopt;
-    }
-    return d;
+    const QDateTime dt = ListExport::StoredDateTime(t);
+    if (!dt.isValid()) return std::nullopt;
+    const QDate d = dt.date();
+    const QTime h = dt.time();
+    return StoredDate{d.year(), d.month(), d.day(), h.hour(), h.minute(), h.second()};
 }
 
 // M/d/yyyy
@@ -417,6 +397,18 @@ void RecordListForm::IsiLV1() {
     shown_ = currentState(false);
     fill(RecordStore::Texts(shown_->statement), false);
     if (d_.variant == ListVariant::MasterData && list_->rowCount() == 0) WarnaKosong();
+    if (d_.variant == ListVariant::Attendance) PaintListStripes();
+}
+
+void RecordListForm::PaintListStripes() {
+    // Two colour numbers, or no stripes: the colours are never set.
+    const QColor c1 = Units::bgr(ListStripeColor1), c2 = Units::bgr(ListStripeColor2);
+    if (!c1.isValid() || !c2.isValid()) return;
+    QPalette p = list_->palette();
+    p.setColor(QPalette::Base, c1);
+    p.setColor(QPalette::AlternateBase, c2);
+    list_->setPalette(p);
+    list_->setAlternatingRowColors(true);
 }
 
 void RecordListForm::WarnaKosong() {
@@ -697,19 +689,15 @@ void RecordListForm::EksportLV1() {
 
 void RecordListForm::EksportAll() {
     const ListExports& x = d_.exports;
-    // The columns the list shows as dates go into the workbook as date cells.
-    QSet<QString> dates;
-    for (const ListColumn& c : d_.columns)
-        if (!c.field.isEmpty() && c.format != CellFormat::Text) dates.insert(c.field);
-    ListExport::Workbook wb;
+    // Every stored row with a key, read in pages along the key, so a
+    // register of a million rows costs the memory of one page. The columns
+    // the list shows as dates go into the workbook as date cells.
+    ListExport::TableWorkbook wb;
     wb.name = x.name;
-    wb.captions = x.columns;
-    wb.rows = ListExport::RowsOf(RecordStore::Filtered(d_.table, d_.keyColumn, {}), x.columns);
-    for (QVariantList& r : wb.rows)
-        for (int c = 0; c < r.size(); ++c)
-            if (dates.contains(x.columns[c]) && !r[c].isNull()) {
-                const QDateTime dt = storedDateTime(r[c]);
-                if (dt.isValid()) r[c] = dt;
-            }
-    ListExport::ExportWorkbook(wb);
+    wb.table = d_.table;
+    wb.keyColumn = d_.keyColumn;
+    wb.columns = x.columns;
+    for (const ListColumn& c : d_.columns)
+        if (!c.field.isEmpty() && c.format != CellFormat::Text) wb.dateColumns << c.field;
+    ListExport::ExportTable(wb);
 }

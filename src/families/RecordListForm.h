@@ -112,7 +112,9 @@ struct ListExports {
     QString name;         // the files' base name: "Siswa" gives xls/Siswa-<stamp>.xlsx and htm/Siswa.htm
     QString title;        // the report's title: "SISWA"
     QStringList columns;  // Eksport and EksportAll: the stored columns, their names the caption row
-    // EksportLV1: the caption row, and at most this many list columns after the running number.
+    // EksportLV1: the caption row from column A ("Kode", "Nama" unless the
+    // member gives its own), and at most this many list columns after the
+    // running number.
     QStringList listCaptions{QStringLiteral("Kode"), QStringLiteral("Nama")};
     int listColumnCap = 38;
     // EksportHTML: at most this many list columns after the running number; 0: all.
@@ -157,6 +159,9 @@ public:
     void FormIndukEdit();  // opens the input dialog on the selected row
     void Tampilkan(int filter);  // refills a filter combo's list; its text goes back to "SEMUA"
     void WarnaKosong();    // adds ten blank rows to an empty list
+    // Variant B: the rows striped in ListStripeColor1 and 2 when both are
+    // colour numbers; they never are, so the lists keep their plain look.
+    void PaintListStripes();
 
     // The exports of the description (ListExports): master data Eksport and
     // EksportHTML; attendance EksportLV1, EksportAll and EksportHTML.

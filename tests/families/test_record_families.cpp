@@ -1,11 +1,12 @@
 // The family engines on their own: the register store, the cell formats,
-// and variant B of the list and the input dialog, driven through a member
-// described here the way the daily register describes itself (a date range
-// in front of its filters, hidden record code and dates, a record code made
-// from the counter, a dialog that locks after saving).
+// and variant B of the list and the input dialog, driven through its
+// reference member, the daily register (a date range in front of its
+// filters, hidden record code and dates, a record code made from the
+// counter, a dialog that locks after saving).
 #include "support/Fixture.h"
 #include "support/TestHost.h"
 
+#include "attendance/DailyFixture.h"
 #include "core/TextFiles.h"
 #include "families/RecordInputForm.h"
 #include "families/RecordListForm.h"
@@ -90,106 +91,9 @@ TEST_F(Store, NamesThatAreNoPlainIdentifiersReachNoStatement) {
     EXPECT_TRUE(db().tableExists("Siswa"));
 }
 
-// ---- variant B, described as the daily register describes itself --------
+// ---- variant B, driven through its reference member, the daily register ----
 
-namespace {
-
-RecordInputDescription dailyInput() {
-    RecordInputDescription d;
-    d.variant = InputVariant::Attendance;
-    d.name = "DailyInput";
-    d.caption = "Presensi";
-    d.clientWidth = 6480;
-    d.clientHeight = 4590;
-    d.table = "Presensi";
-    d.keyColumn = "Faktur";
-    d.codeField = "txtFaktur";
-    InputField faktur = NamedField("Faktur", "Faktur", FieldKind::Text, 7000, 320, 2050, 310, "txt");
-    faktur.hidden = true;
-    InputField tanggal = NamedField("Tanggal", "Tanggal", FieldKind::DateTime, 7000, 740, 2050, 310, "txt");
-    tanggal.hidden = true;
-    InputField waktu = NamedField("Waktu", "Waktu", FieldKind::DateTime, 7000, 1150, 2050, 310, "txt");
-    waktu.hidden = true;
-    InputField tgl = NamedField("Tgl", "Tanggal", FieldKind::Combo, 1560, 320, 970, 310, "txt");
-    tgl.values = CategoryTable::PresensiTgl;
-    tgl.buttonLeft = 2640;
-    tgl.buttonTop = 320;
-    InputField kode = NamedField("SiswaKode", "Kode / NISN", FieldKind::Combo, 1560, 740, 2050, 310, "txt");
-    kode.values = CategoryTable::PresensiSiswaKode;
-    kode.valueButtonShown = false;
-    d.fields = {faktur, tanggal, waktu, tgl, kode};
-    d.prefixFile = "PresensiFaktur";
-    d.codeRule = CodeRule::ManualRecordCode;
-    d.counterKey = "PresensiFaktur";
-    d.editorName = "DePresensiKategori";
-    d.saveEditCaption = "Update";
-    d.closeName = "CmdClose";
-    d.closeCaption = "Tutup";
-    d.buttonsTop = 3960;
-    d.saveLeft = 1560;
-    d.closeLeft = 5040;
-    return d;
-}
-
-RecordListDescription dailyList() {
-    RecordListDescription d;
-    d.variant = ListVariant::Attendance;
-    d.name = "DailyList";
-    d.table = "Presensi";
-    d.keyColumn = "Faktur";
-    d.rightsArea = "Presensi";
-    d.deleteFieldCount = 8;
-    d.deleteKeyColumn = "Faktur";
-    d.columns = {Column("No", 800),
-                 Column("Faktur", 0, "Faktur"),
-                 Column("Tanggal", 0, "Tanggal", CellFormat::ShortDate),
-                 Column("Waktu", 2311, "Waktu", CellFormat::DayMonthYearTime, CellFormat::GeneralDate),
-                 Column("Tgl", 600, "Tgl"),
-                 Column("Kode/NISN", 1500, "SiswaKode")};
-    d.filters = {NamedFilter("Tgl", "Tanggal", 2280), NamedFilter("SiswaKode", "Kode/NISN", 3961)};
-    d.searchColumns = {"Faktur", "Tgl", "SiswaKode"};
-    d.dateRangeColumn = "Tanggal";
-    d.buttons = {{"CmdEksportAll", "Eksport Semua", 16000, 15, 2295, 255, ButtonPlace::WindowRight, &RecordListForm::EksportAll},
-                 {"CmdEksportLV1", "Eksport Daftar", 16000, 285, 2295, 255, ButtonPlace::WindowRight, &RecordListForm::EksportLV1},
-                 {"CmdEksportHTML", "Cetak Daftar", 16000, 555, 2295, 255, ButtonPlace::WindowRight, &RecordListForm::EksportHTML}};
-    d.exports.name = "Presensi";
-    d.exports.title = "PRESENSI";
-    d.exports.columns = {"Faktur", "Tanggal", "Waktu", "Tgl", "SiswaKode"};
-    d.exports.listColumnCap = 4;
-    d.inputDialog = [] { return new RecordInputForm(dailyInput()); };
-    d.prepareAdd = [](RecordInputForm& f) {
-        f.AturFaktur();
-        const QDateTime midnight(Clock::today(), QTime(0, 0));
-        f.setDateTime("txtTanggal", midnight);
-        f.setDateTime("txtWaktu", midnight);
-    };
-    return d;
-}
-
-}  // namespace
-
-class AttendanceVariant : public HostedWindowTest {
-protected:
-    void addRecord(const QString& faktur, const QDate& day, const QString& kode, const QTime& time = QTime(7, 5, 9)) {
-        ASSERT_TRUE(db().exec("INSERT INTO Presensi (Faktur, Tanggal, Waktu, Tgl, SiswaKode) VALUES (?, ?, ?, ?, ?)",
-                              {faktur, QDateTime(day, QTime(0, 0)), QDateTime(day, time),
-                               day.toString("dd"), kode})
-                        .ok());
-    }
-    RecordListForm* open() {
-        list = new RecordListForm(dailyList());
-        host->showChild(list);
-        return list;
-    }
-    ReportList* lv() const { return list->list(); }
-    QStringList keys() const {
-        QStringList out;
-        for (int r = 0; r < lv()->rowCount(); ++r) out << lv()->text(r, 1);
-        return out;
-    }
-    RecordInputForm* dialog() const { return host->find<RecordInputForm>("DailyInput"); }
-    QPointer<RecordListForm> list;
-};
+class AttendanceVariant : public DailyListTest {};
 
 TEST_F(AttendanceVariant, TheListFillsAsItLoadsOverTheLast31Days) {
     const QDate today = Clock::today();  // 2024-05-27
@@ -542,9 +446,9 @@ TEST_F(MasterDataVariant, ControlsTakeTheLookTheirDescriptionGives) {
 
 TEST_F(AttendanceVariant, AddOnlyChecksStopTheAddAndLetTheEditThrough) {
     addRecord("20240527-S1", Clock::today(), "S1");
-    RecordListDescription desc = dailyList();
+    RecordListDescription desc = DePresensi::Description();
     desc.inputDialog = [] {
-        RecordInputDescription in = dailyInput();
+        RecordInputDescription in = DePresensiInput::Description();
         in.required = {{"txtFaktur", "Isikan Faktur", RequiredOn::AddOnly},
                        {"txtSiswaKode", "Isikan SiswaKode", RequiredOn::AddOnly},
                        {"txtTgl", "Isikan Tgl", RequiredOn::AddOnly}};
@@ -554,7 +458,7 @@ TEST_F(AttendanceVariant, AddOnlyChecksStopTheAddAndLetTheEditThrough) {
     host->showChild(list);
     QTest::mouseClick(list->findChild<QPushButton*>("CmdTambah"), Qt::LeftButton);
     settle();
-    RecordInputForm* d = dialog();
+    RecordInputForm* d = host->find<RecordInputForm>("DePresensiInput");
     ASSERT_NE(d, nullptr);
     d->findChild<QComboBox*>("txtSiswaKode")->setEditText("S2");
     QTest::mouseClick(d->findChild<QPushButton*>("CmdSimpan"), Qt::LeftButton);
@@ -568,7 +472,7 @@ TEST_F(AttendanceVariant, AddOnlyChecksStopTheAddAndLetTheEditThrough) {
     lv()->selectRow(0);
     QTest::mouseClick(list->findChild<QPushButton*>("CmdRubah"), Qt::LeftButton);
     settle();
-    d = dialog();
+    d = host->find<RecordInputForm>("DePresensiInput");
     ASSERT_NE(d, nullptr);
     d->findChild<QComboBox*>("txtSiswaKode")->setEditText("");
     QTest::mouseClick(d->findChild<QPushButton*>("CmdSimpanEdit"), Qt::LeftButton);
@@ -603,7 +507,12 @@ TEST_F(AttendanceVariant, TheAttendanceExportsAreTheDescriptionsAndReadWhatFille
     addRecord("A1", today, "S1");
     addRecord("A2", today.addDays(-1), "S2", QTime(13, 0));
     addRecord("A3", today.addDays(-40), "S3");
-    open();
+    // The set's own caption row ("Kode", "Nama") and a cap of four columns.
+    RecordListDescription desc = DePresensi::Description();
+    desc.exports.listCaptions = ListExports{}.listCaptions;
+    desc.exports.listColumnCap = 4;
+    list = new RecordListForm(desc);
+    host->showChild(list);
     auto* tgl = list->findChild<QComboBox*>("TxtTgl");
     tgl->setEditText("27");
     QTest::mouseClick(list->findChild<QPushButton*>("CmdRefresh"), Qt::LeftButton);
@@ -642,7 +551,8 @@ TEST_F(AttendanceVariant, TheAttendanceExportsAreTheDescriptionsAndReadWhatFille
     const QString text = QString::fromUtf8(html.readAll());
     EXPECT_TRUE(text.contains("<strong>PRESENSI</strong>"));
     EXPECT_TRUE(text.contains("<pre>\r\nTanggal Cetak: Senin, 27-05-2024 14:35\r\n"
-                              "27-04-2024 s/d 27-05-2024  Tgl:27  SiswaKode:SEMUA\r\n</pre>\r\n<pre>\r\n\r\n</pre>"))
+                              "27-04-2024 s/d 27-05-2024  Tgl:27  Bln:SEMUA  Thn:SEMUA  SiswaKode:SEMUA  SiswaNama:SEMUA  "
+                              "SiswaKelas:SEMUA  SiswaJurusan:SEMUA  SiswaTA:SEMUA\r\n</pre>\r\n<pre>\r\n\r\n</pre>"))
         << qPrintable(text);
     EXPECT_EQ(text.count("<tr>"), 1);
     EXPECT_TRUE(text.contains("<td>A1</td>"));
@@ -656,7 +566,8 @@ TEST_F(AttendanceVariant, TheAttendanceExportsAreTheDescriptionsAndReadWhatFille
     html.close();
     ASSERT_TRUE(html.open(QIODevice::ReadOnly));
     const QString searched = QString::fromUtf8(html.readAll());
-    EXPECT_TRUE(searched.contains("Tanggal Cetak: Senin, 27-05-2024 14:35\r\n  Tgl:SEMUA  SiswaKode:SEMUA  Cari:S\r\n"))
+    EXPECT_TRUE(searched.contains("Tanggal Cetak: Senin, 27-05-2024 14:35\r\n  Tgl:SEMUA  Bln:SEMUA  Thn:SEMUA  SiswaKode:SEMUA  "
+                                  "SiswaNama:SEMUA  SiswaKelas:SEMUA  SiswaJurusan:SEMUA  SiswaTA:SEMUA  Cari:S\r\n"))
         << qPrintable(searched);
     EXPECT_EQ(searched.count("<tr>"), 3);
 
@@ -664,7 +575,8 @@ TEST_F(AttendanceVariant, TheAttendanceExportsAreTheDescriptionsAndReadWhatFille
     QTest::mouseClick(list->findChild<QPushButton*>("CmdEksportAll"), Qt::LeftButton);
     const QString semua = OpenedFiles().last();
     sheet = readBack(semua);
-    EXPECT_EQ(sheet.header.mid(0, 5), (QStringList{"Faktur", "Tanggal", "Waktu", "Tgl", "SiswaKode"}));
+    EXPECT_EQ(sheet.header, (QStringList{"Faktur", "Tanggal", "Waktu", "Tgl", "Bln", "Thn", "SiswaKode",
+                                         "SiswaNama", "SiswaKelas", "SiswaJurusan", "SiswaTA"}));
     ASSERT_EQ(sheet.rows.size(), 3u);
     EXPECT_EQ(sheet.rows[1].value(0), "A2");
     EXPECT_EQ(sheet.rows[1].value(3), "26");
