@@ -139,8 +139,8 @@ public:
 
     // The procedures.
     void AturFaktur();  // a new ManualRecordCode into the code box
-    void EnableIsian();
-    void DisableIsian();
+    void EnableIsian();   // the input boxes take typing again
+    void DisableIsian();  // locks the boxes, their value buttons and "Simpan" (after a stored add)
     void Tampilkan(const QString& field);  // refills one combo from its value list
 
     ValueListEditor* editor() const;
@@ -156,10 +156,10 @@ protected:
     bool event(QEvent* e) override;
 
     // The handlers.
-    void CmdAutoPlus_Click();
-    void CmdAutoMin_Click();
-    void CmdSimpan_Click();
-    void CmdSimpanEdit_Click();
+    void CmdAutoPlus_Click();    // the next code of the member's counter, with its prefix
+    void CmdAutoMin_Click();     // the code before it (the counter steps back)
+    void CmdSimpan_Click();      // stores a new row
+    void CmdSimpanEdit_Click();  // stores the changes to the row being edited
     void OpenValueList(CategoryTable table);
 
 private:

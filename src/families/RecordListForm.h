@@ -165,10 +165,10 @@ public:
 
     // The exports of the description (ListExports): master data Eksport and
     // EksportHTML; attendance EksportLV1, EksportAll and EksportHTML.
-    void Eksport();
-    void EksportHTML();
-    void EksportLV1();
-    void EksportAll();
+    void Eksport();      // the filtered selection into a new workbook
+    void EksportHTML();  // the rows shown into an HTML report ("Cetak Daftar")
+    void EksportLV1();   // the rows shown into a workbook under lead rows ("Eksport Daftar")
+    void EksportAll();   // the whole filtered selection, dates as date cells ("Eksport Semua")
 
     // The status label of variant A: shown for 2000 ms, or until hidden.
     void showStatus(const QString& text);
@@ -204,11 +204,11 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
     // The handlers.
-    void Form_Activate();
-    void CmdTambah_Click();
-    void CmdRubah_Click();
-    void CmdHapus_Click();
-    void CmdKeluar_Click();
+    void Form_Activate();    // master data: the search box shows its prompt again
+    void CmdTambah_Click();  // opens the input dialog empty, to add
+    void CmdRubah_Click();   // opens the input dialog on the selected row, to change it
+    void CmdHapus_Click();   // asks, then deletes the selected row and takes it off the list
+    void CmdKeluar_Click();  // brings the home screen forward and closes the list
 
 private:
     // The session still holds this list's right (read afresh at the act, so

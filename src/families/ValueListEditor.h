@@ -30,8 +30,8 @@ public:
 
     // Fills the list from the table.
     void IsiLV1();
-    void CmdTambah_Click();
-    void CmdHapus_Click();
+    void CmdTambah_Click();  // adds the typed value to the table
+    void CmdHapus_Click();   // deletes the selected value
 
 protected:
     bool event(QEvent* e) override;
