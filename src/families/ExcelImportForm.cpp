@@ -113,11 +113,19 @@ bool PreviewRows(const ExcelImportDescription& d, const SheetReader::Sheet& shee
         index.push_back(c < 0 ? -1 : asked ? i : c);
     }
     if (!any) return false;
-    rows->reserve(sheet.rows.size());
-    for (const QStringList& r : sheet.rows) {
-        bool content = false;
-        for (int i : index) content = content || (i >= 0 && i < r.size() && !Vb::Trim(r[i]).isEmpty());
-        if (!content) continue;
+    // One row per sheet row under the header, in sheet order: a row without
+    // any value is an empty row of the preview (it holds no cells).
+    const bool numbered = sheet.rowNumbers.size() == sheet.rows.size() && sheet.headerRow > 0;
+    const size_t count = numbered && !sheet.rowNumbers.empty()
+                             ? static_cast<size_t>(sheet.rowNumbers.back() - sheet.headerRow)
+                             : sheet.rows.size();
+    rows->reserve(count);
+    for (size_t k = 0; k < sheet.rows.size(); ++k) {
+        if (numbered) {
+            const size_t at = static_cast<size_t>(sheet.rowNumbers[k] - sheet.headerRow - 1);
+            while (rows->size() < at) rows->emplace_back();
+        }
+        const QStringList& r = sheet.rows[k];
         if (asked) {
             rows->push_back(r);  // shares the sheet's cells
             continue;
@@ -411,7 +419,7 @@ void ExcelImportForm::ShowExcelFields() {
         }  // the rows now hold their cells alone
         preview.columns = d.columns;
         for (QStringList& r : rows) {
-            for (const QString& cell : r) preview.append(QStringView(cell));
+            for (int c = 0; c < d.columns.size(); ++c) preview.append(c < r.size() ? QStringView(r[c]) : QStringView());
             r = QStringList();
         }
     });
@@ -495,8 +503,13 @@ void ExcelImportForm::IMPORT() {
     for (int r = 0; r < shown; ++r) {
         QStringList cells;
         cells.reserve(d_.columns.size());
-        for (int c = 1; c <= d_.columns.size(); ++c) cells << LV1->text(r, c);
-        rows.push_back(std::move(cells));
+        bool content = false;
+        for (int c = 1; c <= d_.columns.size(); ++c) {
+            cells << LV1->text(r, c);
+            content = content || !Vb::Trim(cells.back()).isEmpty();
+        }
+        // An empty sheet row has nothing to store: passed over, not refused.
+        if (content) rows.push_back(std::move(cells));
     }
     ProgressImport->setRange(0, static_cast<int>(rows.size()));
     ProgressImport->setValue(0);

@@ -44,9 +44,12 @@ enum class Mode { Normal, UpdateColumn1, UpdateColumn2 };
 // "NORMAL", "UPDATE COLOM 1 BASED", "UPDATE COLOM 2 BASED"; no value otherwise.
 std::optional<Mode> ParseMode(const QString& text);
 
-// The preview of a sheet: per data row, the cells under the description's
-// columns (a missing column gives empty cells). Rows whose import cells are
-// all empty are left out. False when the header row names none of the columns.
+// The preview of a sheet: one row per sheet row under the header row, in
+// sheet order up to the last row with a value, each with the cells under the
+// description's columns (a missing column gives empty cells; a row may hold
+// fewer cells than columns, the rest being empty; a sheet row without any
+// value gives a row without cells). False when the header row names none of
+// the columns.
 bool PreviewRows(const ExcelImportDescription& d, const SheetReader::Sheet& sheet, std::vector<QStringList>* rows);
 
 struct Result {

@@ -277,6 +277,7 @@ public:
         if (!haveHeader_) {
             if (!spread(&sheet_.header, error)) return false;
             haveHeader_ = true;
+            sheet_.headerRow = lastRow_ + 1;
             if (!asked_.isEmpty()) {
                 slotOf_.assign(kMaxColumns, -1);
                 for (int i = 0; i < asked_.size(); ++i) {
@@ -293,6 +294,7 @@ public:
         } else {
             sheet_.rows.push_back(std::move(line_));
         }
+        sheet_.rowNumbers.push_back(lastRow_ + 1);
         return true;
     }
 

@@ -44,6 +44,10 @@ struct Sheet {
     // column the header lacks gives empty cells); when every column was read,
     // the cells from column A up to the row's last value.
     std::vector<QStringList> rows;
+    // The sheet's row number (from 1) of the header row (0: no row has a
+    // value) and of each data row: rows without any value are not in `rows`.
+    int headerRow = 0;
+    std::vector<int> rowNumbers;
     // The index of the header column whose text equals `name` ignoring
     // letter case and surrounding blanks; -1 when missing.
     int column(const QString& name) const;

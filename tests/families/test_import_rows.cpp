@@ -86,3 +86,52 @@ TEST_F(ImportRowsTest, WithoutADatabaseEveryRowIsRefused) {
     EXPECT_EQ(r.stored, 0);
     EXPECT_EQ(r.refused, 2);
 }
+
+// The preview holds one row per sheet row under the header, in sheet order:
+// rows without any value (which the reader leaves out) come back as empty
+// rows where they stood, whether the sheet was read whole or for the
+// import's columns.
+TEST(ImportPreview, OneRowPerSheetRowInSheetOrder) {
+    const ExcelImportDescription d = students();
+    SheetReader::Sheet whole;
+    whole.header = {"", "Nama", "Catatan", "KODE"};  // header on sheet row 3
+    whole.headerRow = 3;
+    whole.rows = {{"", "Ani", "", "S1"}, {"", "", "only a note"}, {"", "Budi", "", "S2"}};
+    whole.rowNumbers = {4, 7, 9};
+
+    SheetReader::Sheet asked;
+    asked.header = whole.header;
+    asked.asked = d.columns;
+    asked.headerRow = 3;
+    for (const QString kode : {"S1", "", "S2"}) {
+        QStringList r(d.columns.size());
+        r[0] = kode;
+        r[1] = kode == "S1" ? "Ani" : kode == "S2" ? "Budi" : "";
+        asked.rows.push_back(r);
+    }
+    asked.rowNumbers = whole.rowNumbers;
+
+    for (const SheetReader::Sheet* sheet : {&whole, &asked}) {
+        std::vector<QStringList> rows;
+        ASSERT_TRUE(ExcelImport::PreviewRows(d, *sheet, &rows));
+        // Sheet rows 4 … 9: 4 Ani, 5 and 6 empty, 7 a note only, 8 empty, 9 Budi.
+        ASSERT_EQ(rows.size(), 6u);
+        QStringList kode, nama;
+        for (const QStringList& r : rows) {
+            kode << r.value(0);
+            nama << r.value(1);
+        }
+        EXPECT_EQ(kode, (QStringList{"S1", "", "", "", "", "S2"}));
+        EXPECT_EQ(nama, (QStringList{"Ani", "", "", "", "", "Budi"}));
+    }
+
+    // No row under the header: an empty preview; no import column: no preview.
+    SheetReader::Sheet headerOnly;
+    headerOnly.header = {"Kode"};
+    headerOnly.headerRow = 1;
+    std::vector<QStringList> rows{{"old"}};
+    EXPECT_TRUE(ExcelImport::PreviewRows(d, headerOnly, &rows));
+    EXPECT_TRUE(rows.empty());
+    headerOnly.header = {"Lain"};
+    EXPECT_FALSE(ExcelImport::PreviewRows(d, headerOnly, &rows));
+}

@@ -57,6 +57,8 @@ TEST(SheetReaderXlsx, ReadsEveryKindOfCellAsText) {
         {"5", "=1+1", "1E-05", "3.25", "45321", "12/31/1899 12:00:00 PM", "12"},
     };
     expectRows(s, want);
+    EXPECT_EQ(s.headerRow, 1);
+    EXPECT_EQ(s.rowNumbers, (std::vector<int>{2, 3, 4, 6, 8}));
 
     // columns by header name: any letter case, surrounding blanks, any order
     EXPECT_EQ(s.column(QStringLiteral("Kode")), 1);
@@ -76,6 +78,8 @@ TEST(SheetReaderXlsx, SheetsWithoutDataAndOtherDateSystems) {
     const SheetReader::Sheet headerOnly = read(QStringLiteral("students.xlsx"), QStringLiteral("header saja"));
     EXPECT_EQ(joined(headerOnly.header), "|Kode|Nama");
     EXPECT_TRUE(headerOnly.rows.empty());
+    EXPECT_TRUE(headerOnly.rowNumbers.empty());
+    EXPECT_GE(headerOnly.headerRow, 1);
     EXPECT_EQ(headerOnly.column(QStringLiteral("Nama")), 2);
 
     const SheetReader::Sheet d1904 = read(QStringLiteral("dates-1904.xlsx"), QStringLiteral("Sheet1"));
@@ -92,6 +96,8 @@ TEST(SheetReaderXls, ReadsTextNumbersAndDates) {
         {"00123", "Budi", "1/31/2024", "7", "1/31/2024"},
         {"K-03", "", "", "12"},  // the empty row above it is left out; a row ends at its last value
     });
+    EXPECT_EQ(s.headerRow, 1);
+    EXPECT_EQ(s.rowNumbers, (std::vector<int>{2, 3, 5}));
 
     const SheetReader::Sheet libur = read(QStringLiteral("students.xls"), QStringLiteral("Libur"));
     EXPECT_EQ(joined(libur.header), "Kode|Keterangan");
@@ -189,6 +195,8 @@ TEST(SheetReader, AHeaderInTheLastColumnCostsOnlyWhatTheSheetHolds) {
     request.columns = QStringList{"Kode", "Nama"};
     ASSERT_TRUE(wb->readSheet(QStringLiteral("Sheet1"), &asked, &err, request)) << qPrintable(err);
     ASSERT_EQ(asked.rows.size(), 20000u);
+    ASSERT_EQ(asked.rowNumbers.size(), 20000u);
+    EXPECT_EQ(asked.rowNumbers.back(), 20001);
     EXPECT_EQ(joined(asked.rows[0]), "K00002|");
     EXPECT_EQ(joined(asked.rows[19999]), "K20001|");
     EXPECT_EQ(asked.header.size(), 16384);

@@ -162,9 +162,13 @@ TEST_F(StudentImport, XlsxSheetByHeaderNamesInNormalMode) {
     EXPECT_EQ(control<QLineEdit>("txtExcelFile")->text(), kData + "/students.xlsx");
     EXPECT_EQ(sheets(), (QStringList{"Siswa", "Sebagian"}));
     pickSheet("Siswa");
-    // The empty sheet row is left out; the extra column is ignored; cells come as text.
-    ASSERT_EQ(previewCount(), 6);
-    EXPECT_EQ(previewCell(0, 0), "1");
+    // One row per sheet row, numbered in sheet order: sheet row 4 holds no
+    // value and is the empty preview row 3. The extra column is ignored;
+    // cells come as text.
+    ASSERT_EQ(previewCount(), 7);
+    for (int r = 0; r < 7; ++r) EXPECT_EQ(previewCell(r, 0), QString::number(r + 1));
+    for (int c = 1; c <= 7; ++c) EXPECT_EQ(previewCell(2, c), "") << c;
+    EXPECT_EQ(previewCell(3, 2), "Citra");
     EXPECT_EQ(previewCell(0, 1), "08");
     EXPECT_EQ(previewCell(1, 3), "10");
     EXPECT_EQ(previewCell(1, 4), "IPS");
