@@ -59,6 +59,10 @@ RecordListDescription DePresensi::Description() {
     // and "Nama" over the record code and the date.
     d.exports.listCaptions.clear();
     for (size_t c = 1; c < d.columns.size(); ++c) d.exports.listCaptions << d.columns[c].header;
+    d.buttonLook = kButtonLook;
+    d.filterLook = Look(QStringLiteral("MS Sans Serif"), 10);
+    d.searchLook = d.filterLook;
+    d.listLook = Look(QStringLiteral("Arial"), 10);
     d.inputDialog = [] { return new DePresensiInput; };
     // A new record: its code from the counter, and today's date until the
     // typed Tgl, Bln and Thn name another day.

@@ -324,6 +324,14 @@ void RecordListForm::buildButtons() {
 }
 
 void RecordListForm::applyLook() {
+    FormKit::ApplyLook(cmdRefresh_, d_.refreshLook);
+    for (CandyButton* b : {cmdTambah_, cmdRubah_, cmdHapus_, cmdKeluar_}) FormKit::ApplyLook(b, d_.buttonLook);
+    for (const ListFilter& f : d_.filters) {
+        FormKit::ApplyLook(findChild<QLabel*>(f.label), d_.filterLook);
+        FormKit::ApplyLook(findChild<QComboBox*>(f.combo), d_.filterLook);
+    }
+    FormKit::ApplyLook(txtCari_, d_.searchLook);
+    FormKit::ApplyLook(list_, d_.listLook);
     // The window takes the ribbon's colour; the common buttons (all buttons in
     // variant B) and the filter combos take the window's colour.
     const QColor back = MainHost::ribbonBackColor();

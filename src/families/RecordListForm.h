@@ -141,6 +141,12 @@ struct RecordListDescription {
     std::function<void(RecordInputForm&)> prepareAdd;
     // What the export procedures write; a button runs one as its action.
     ListExports exports;
+    // The fonts of the common controls; an empty look keeps the window's.
+    ControlLook refreshLook = Look(QStringLiteral("Tahoma"), 9);  // "Refresh", in every list
+    ControlLook buttonLook{};  // Tambah, Ubah, Hapus and Tutup
+    ControlLook filterLook{};  // the filter combos and their labels
+    ControlLook searchLook{};  // TxtCari
+    ControlLook listLook{};    // LV1
 };
 
 class RecordListForm : public QWidget {

@@ -77,6 +77,17 @@ TEST_F(DailyRegister, TheRibbonsPresensiOpensTheListWithItsColumnsFiltersAndRang
     EXPECT_TRUE(in<QCheckBox>("OpsiFilterTanggal")->isChecked());
     for (const char* b : {"CmdEksportAll", "CmdEksportLV1", "CmdEksportHTML", "CmdTambah", "CmdRubah", "CmdHapus"})
         EXPECT_FALSE(list->findChild<QPushButton*>(b)->isHidden()) << b;
+    // The design's fonts: "Refresh" Tahoma 9, the other buttons Arial 8.5, the
+    // filters and the search MS Sans Serif 10, the list Arial 10.
+    auto font = [this](const char* name) {
+        const QFont f = list->findChild<QWidget*>(name)->font();
+        return f.families().value(0) + " " + QString::number(f.pointSizeF());
+    };
+    EXPECT_EQ(font("CmdRefresh"), "Tahoma 9");
+    for (const char* b : {"CmdTambah", "CmdRubah", "CmdHapus", "CmdKeluar", "CmdEksportAll", "CmdEksportHTML"})
+        EXPECT_EQ(font(b), "Arial 8.5") << b;
+    for (const char* w : {"TxtSiswaKelas", "LblSiswaKelas", "TxtCari"}) EXPECT_EQ(font(w), "MS Sans Serif 10") << w;
+    EXPECT_EQ(font("LV1"), "Arial 10");
     WindowRegistry::remove("Presensi");
 }
 
