@@ -11,8 +11,7 @@
 // a figure that no earlier benchmark's heap inflates); the monthly list of one
 // month (5,000 sheets x 41 columns) under 150 ms; the student list of 5,000.
 //
-// The daily list is its register's own member, DePresensi; the monthly list
-// is described here as its register describes itself on the list family.
+// Each list is its register's own member: DePresensi, DdPresensiBulan, AaSiswa.
 #include <benchmark/benchmark.h>
 
 #include "Measure.h"
@@ -20,9 +19,9 @@
 
 #include "attendance/DePresensi.h"
 #include "core/Globals.h"
-#include "core/Schema.h"
 #include "families/RecordListForm.h"
 #include "families/RecordStore.h"
+#include "monthly/DdPresensiBulan.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/ReportList.h"
@@ -51,37 +50,6 @@ using Measure::statusMb;
 // The last day of the generated school year: the daily list's default range
 // is 31 March to 30 April 2024, the monthly list's month April 2024.
 const QDateTime kNow(QDate(2024, 4, 30), QTime(13, 0));
-
-RecordListDescription monthlyList() {
-    RecordListDescription d;
-    d.variant = ListVariant::Attendance;
-    d.name = "DdPresensiBulan";
-    d.table = "PresensiBulan";
-    d.keyColumn = "Faktur";
-    d.rightsArea = "PresensiBulan";
-    d.deleteFieldCount = 8;
-    d.deleteKeyColumn = "Faktur";
-    d.columns = {Column("No", 0),           Column("Faktur", 0, "Faktur"),      Column("Kode/NISN", 1500, "SiswaKode"),
-                 Column("Nama", 2500, "SiswaNama"), Column("Kelas", 1500, "SiswaKelas"),
-                 Column("Jurusan", 2000, "SiswaJurusan"), Column("TA", 1300, "SiswaTA"), Column("Bln", 0, "Bln"),
-                 Column("Thn", 0, "Thn")};
-    for (const QString& t : PresensiBulanDayColumns()) d.columns.push_back(Column(t, 900, t));
-    d.columns.push_back(Column("NoAbsen", 1500, "SiswaNoAbsen"));
-    ListFilter bln = NamedFilter("Bln", "Bulan", 1810);
-    bln.initialText = [] { return Clock::today().toString("MM"); };
-    ListFilter thn = NamedFilter("Thn", "Tahun", 130);
-    thn.initialText = [] { return Clock::today().toString("yyyy"); };
-    d.filters = {NamedFilter("SiswaKode", "Kode/NISN", 3480), NamedFilter("SiswaNama", "Nama", 5160),
-                 NamedFilter("SiswaKelas", "Kelas", 6840),    NamedFilter("SiswaJurusan", "Jurusan", 8520),
-                 NamedFilter("SiswaTA", "TA", 10200),         bln,
-                 thn};
-    d.searchColumns = QStringList{"Faktur", "SiswaKode", "SiswaNama", "SiswaKelas", "SiswaJurusan", "SiswaTA", "Bln", "Thn"} +
-                      PresensiBulanDayColumns();
-    d.buttons = {{"CmdEksportAll", "Eksport Semua", 16000, 15, 2295, 255, ButtonPlace::WindowRight, {}},
-                 {"CmdEksportLV1", "Eksport Daftar", 16000, 285, 2295, 255, ButtonPlace::WindowRight, {}},
-                 {"CmdEksportHTML", "Cetak Daftar", 16000, 555, 2295, 255, ButtonPlace::WindowRight, {}}};
-    return d;
-}
 
 // A working copy of the school opened as the program opens it, on the last
 // day of its school year.
@@ -187,7 +155,7 @@ void MonthlyListOfAMonth(benchmark::State& state) {
         state.SkipWithError("no school");
         return;
     }
-    RecordListForm form(monthlyList());
+    DdPresensiBulan form;
     measure(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement(), 9);
 }
 BENCHMARK(MonthlyListOfAMonth)->Iterations(25)->UseRealTime()->Unit(benchmark::kMillisecond);
