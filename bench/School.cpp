@@ -350,6 +350,21 @@ double bareCommitMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
+namespace {
+std::vector<std::function<void()>>& endWork() {
+    static std::vector<std::function<void()>> work;
+    return work;
+}
+}  // namespace
+
+void atEnd(std::function<void()> work) { endWork().push_back(std::move(work)); }
+
+void runAtEnd() {
+    std::vector<std::function<void()>> work;
+    work.swap(endWork());
+    for (auto it = work.rbegin(); it != work.rend(); ++it) (*it)();
+}
+
 double medianBareCommitMs(int n) {
     std::vector<double> t;
     for (int i = 0; i < std::max(1, n); ++i) t.push_back(bareCommitMs());

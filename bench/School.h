@@ -19,6 +19,7 @@
 // kept file: they work on a copy.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace BenchSchool {
 
@@ -66,5 +67,13 @@ private:
 // road's time beside. The median of `n` of them.
 double bareCommitMs();
 double medianBareCommitMs(int n = 31);
+
+// Work kept across benchmarks (a working copy several of them share) is
+// ended here, by main once the benchmarks have run and before the
+// application ends: never by a static's destructor at exit, when the
+// program's own statics (the program folder's path, the clock) are gone
+// already and touching them corrupts the heap.
+void atEnd(std::function<void()> work);
+void runAtEnd();
 
 }  // namespace BenchSchool

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "School.h"
 #include "platform/SheetReader.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
+    BenchSchool::runAtEnd();
     benchmark::Shutdown();
     return 0;
 }

@@ -62,6 +62,8 @@ public:
     // scans of earlier benchmarks stay: a copy is made once per encryption).
     static Station* get(Encryption e, int rows) {
         std::unique_ptr<Station>& s = current();
+        static const bool releasedAtEnd = (BenchSchool::atEnd(&Station::release), true);
+        (void)releasedAtEnd;
         if (!s || s->encryption_ != e) {
             s.reset();
             s.reset(new Station(e));
@@ -91,6 +93,8 @@ private:
             ScanRecorder::ScanCode(MainConnection, studentCode(rows_), QDateTime(kToday, QTime(0, 0)).addSecs(rows_));
         return unit.commit().stored() && ScanRecorder::TodayList(MainConnection.get(), kToday).count() == rows_;
     }
+    // Ended by release(), at the latest when the benchmarks have run
+    // (BenchSchool::atEnd); never left to the destruction of statics.
     static std::unique_ptr<Station>& current() {
         static std::unique_ptr<Station> s;
         return s;
