@@ -107,7 +107,119 @@ QString RecordSet::text(int row, int column) const {
 }
 
 Database::~Database() {
+    for (const Kept& k : std::as_const(statements_)) sqlite3_finalize(k.st);
     if (db_) sqlite3_close_v2(db_);
+}
+
+namespace {
+// Statements worth keeping compiled: reads, row writes and the transaction
+// statements. Their compiled form checks the schema's version when it runs
+// and is compiled afresh by the engine after a change. PRAGMAs (some give
+// rows fixed when compiled, e.g. table_info) and schema statements are not.
+bool keepable(const QString& sql) {
+    // Two PRAGMAs read the file's header when they run.
+    if (sql == QLatin1String("PRAGMA data_version") || sql == QLatin1String("PRAGMA schema_version")) return true;
+    static const char* const kinds[] = {"SELECT", "INSERT", "UPDATE", "DELETE", "REPLACE", "WITH",
+                                        "BEGIN",  "COMMIT", "END",    "ROLLBACK", "SAVEPOINT", "RELEASE"};
+    qsizetype i = 0;
+    while (i < sql.size() && sql[i].isSpace()) ++i;
+    qsizetype j = i;
+    while (j < sql.size() && sql[j].isLetter()) ++j;
+    const QStringView word = QStringView(sql).mid(i, j - i);
+    for (const char* k : kinds)
+        if (word.compare(QLatin1String(k), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+}  // namespace
+
+Database::Prepared::Prepared(const Database& db, const QString& sql) : db_(db) {
+    schema_ = !keepable(sql);
+    if (!schema_) {
+        auto it = db.statements_.find(sql);
+        if (it != db.statements_.end() && !it->inUse) {
+            it->inUse = true;
+            it->lastUse = ++db.uses_;
+            st_ = it->st;
+            kept_ = true;
+            key_ = sql;
+            return;
+        }
+        // Running already (a read inside a read's row): compiled apart.
+        if (it == db.statements_.end()) kept_ = true;
+    }
+    const QByteArray s = sql.toUtf8();
+    rc_ = sqlite3_prepare_v2(db.db_, s.constData(), static_cast<int>(s.size()), &st_, nullptr);
+    ++db.compilations_;
+    if (rc_ != SQLITE_OK || !st_) {
+        // A failed compilation (or an empty text) keeps nothing.
+        sqlite3_finalize(st_);
+        st_ = nullptr;
+        kept_ = false;
+        if (rc_ == SQLITE_OK) rc_ = SQLITE_MISUSE;
+        return;
+    }
+    if (!kept_) return;
+    if (db.statements_.size() >= kKeptStatements) {
+        // The one used longest ago makes room.
+        auto oldest = db.statements_.end();
+        for (auto k = db.statements_.begin(); k != db.statements_.end(); ++k)
+            if (!k->inUse && (oldest == db.statements_.end() || k->lastUse < oldest->lastUse)) oldest = k;
+        if (oldest == db.statements_.end()) {
+            kept_ = false;
+            return;
+        }
+        sqlite3_finalize(oldest->st);
+        db.statements_.erase(oldest);
+    }
+    db.statements_.insert(sql, Kept{st_, ++db.uses_, true});
+    key_ = sql;
+}
+
+void Database::Prepared::failed(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_CONSTRAINT:  // a refused row: the statement is fine
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return;
+    default:
+        drop_ = true;
+    }
+}
+
+Database::Prepared::~Prepared() {
+    if (!st_) return;
+    if (!kept_) {
+        const bool changedSchema = schema_ && !sqlite3_stmt_readonly(st_);
+        sqlite3_finalize(st_);
+        // A table created, altered or dropped (or a PRAGMA that writes): no
+        // kept statement outlives it.
+        if (changedSchema) db_.dropKeptStatements();
+        return;
+    }
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+    const auto it = db_.statements_.find(key_);
+    if (it == db_.statements_.end() || it->st != st_) {
+        sqlite3_finalize(st_);  // no longer kept
+        return;
+    }
+    if (drop_) {
+        sqlite3_finalize(st_);
+        db_.statements_.erase(it);
+    } else {
+        it->inUse = false;
+    }
+}
+
+void Database::dropKeptStatements() const {
+    for (auto it = statements_.begin(); it != statements_.end();) {
+        if (it->inUse) {
+            ++it;
+            continue;
+        }
+        sqlite3_finalize(it->st);
+        it = statements_.erase(it);
+    }
 }
 
 void Database::countRowWrite(void* self, int, const char*, const char* table, long long) {
@@ -154,7 +266,7 @@ std::shared_ptr<Database> Database::openWith(const QString& path, const QByteArr
     }
     sqlite3* db = nullptr;
     const QByteArray p = path.toUtf8();
-    int rc = sqlite3_open_v2(p.constData(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
+    int rc = sqlite3_open_v2(p.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return fail(db, rc, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
     if (!key.isEmpty()) {
         rc = sqlite3_key(db, key.constData(), key.size());
@@ -216,35 +328,36 @@ std::shared_ptr<Database> Database::create(const QString& path, const QByteArray
     return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error, nullptr);
 }
 
-// Prepares, binds and steps a query to its end, handing each row to `onRow`;
-// the statement is finalised before returning. Fills the outcome fields of `out`.
+// Binds and steps a query to its end, handing each row to `onRow`; the
+// statement is reset before returning. Fills the outcome fields of `out`.
 template <typename Result, typename OnRow>
-static void runQuery(sqlite3* db, const QString& sql, const QVariantList& params, Result& out, OnRow onRow) {
-    sqlite3_stmt* st = nullptr;
-    const QByteArray s = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(db, s.constData(), s.size(), &st, nullptr);
-    if (rc != SQLITE_OK) {
-        out.rc = rc;
-        out.error = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_finalize(st);
+static void runQuery(const Database& db, const QString& sql, const QVariantList& params, Result& out, OnRow onRow) {
+    Database::Prepared p(db, sql);
+    sqlite3_stmt* st = p.get();
+    if (!st) {
+        out.rc = p.rc();
+        out.error = QString::fromUtf8(sqlite3_errmsg(db.handle()));
         return;
     }
     bindAll(st, params);
+    // The columns after the first step: a kept statement compiled afresh
+    // for a changed schema may have others than before.
+    int rc = sqlite3_step(st);
     const int n = sqlite3_column_count(st);
     for (int c = 0; c < n; ++c) out.columns << QString::fromUtf8(sqlite3_column_name(st, c));
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) onRow(st, n);
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) onRow(st, n);
     if (rc != SQLITE_DONE) {
         out.rc = rc;
-        out.error = QString::fromUtf8(sqlite3_errmsg(db));
+        out.error = QString::fromUtf8(sqlite3_errmsg(db.handle()));
+        p.failed(rc);
     } else {
         out.ok = true;
     }
-    sqlite3_finalize(st);
 }
 
 RecordSet Database::query(const QString& sql, const QVariantList& params) const {
     RecordSet rs;
-    runQuery(db_, sql, params, rs, [&rs](sqlite3_stmt* st, int n) {
+    runQuery(*this, sql, params, rs, [&rs](sqlite3_stmt* st, int n) {
         QVariantList row;
         row.reserve(n);
         for (int c = 0; c < n; ++c) row << columnValue(st, c);
@@ -257,7 +370,7 @@ RecordSet Database::query(const QString& sql, const QVariantList& params) const 
 TextTable Database::queryTexts(const QString& sql, const QVariantList& params) const {
     TextTable t;
     bool full = false;
-    runQuery(db_, sql, params, t, [&t, &full](sqlite3_stmt* st, int n) {
+    runQuery(*this, sql, params, t, [&t, &full](sqlite3_stmt* st, int n) {
         for (int c = 0; c < n && !full; ++c) {
             switch (sqlite3_column_type(st, c)) {
             case SQLITE_NULL:
@@ -313,10 +426,10 @@ bool TextTable::append(QStringView text) { return append(QByteArrayView(text.toU
 
 ExecResult Database::exec(const QString& sql, const QVariantList& params) const {
     ExecResult r;
-    sqlite3_stmt* st = nullptr;
-    const QByteArray s = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(db_, s.constData(), s.size(), &st, nullptr);
-    if (rc == SQLITE_OK) {
+    Prepared p(*this, sql);
+    sqlite3_stmt* st = p.get();
+    int rc = p.rc();
+    if (st) {
         bindAll(st, params);
         do {
             rc = sqlite3_step(st);
@@ -328,10 +441,10 @@ ExecResult Database::exec(const QString& sql, const QVariantList& params) const 
         r.code = sqlite3_extended_errcode(db_);
         if ((r.code & 0xff) != (rc & 0xff)) r.code = rc;
         r.error = QString::fromUtf8(sqlite3_errmsg(db_));
+        p.failed(rc);
     } else {
         r.changes = sqlite3_changes(db_);
     }
-    sqlite3_finalize(st);
     return r;
 }
 

@@ -2,8 +2,19 @@
 // One open database file: SQLCipher's SQLite behind a small interface that
 // keeps the rules the program relies on (no file is ever created by an open,
 // the key is proven by a first read, every value is a bound parameter, every
-// query is read to the end into a snapshot and finalised at once).
+// query is read to the end into a snapshot and its statement reset at once,
+// so that no read lock outlives the call).
+//
+// A connection is used from one thread (the engine's per-call mutex is off)
+// and keeps the statements it runs prepared: a query or write whose text was
+// run before on the connection reuses its compiled statement (reset, its
+// values cleared) instead of compiling it again. Only reads, row writes and
+// transaction statements are kept; a statement that changes the schema (a
+// table created, a column added, a table rebuilt) or any PRAGMA is compiled
+// each time and drops the kept ones, and a kept statement that meets a schema
+// changed by another connection is compiled afresh by the engine.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -11,6 +22,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // A query's rows, fetched completely at open (a "client cursor"): the
 // statement is finished before the caller sees the first row.
@@ -122,8 +134,46 @@ public:
     QString path() const { return path_; }
     sqlite3* handle() const { return db_; }
 
+    // The statements kept prepared (tests).
+    int preparedStatements() const { return static_cast<int>(statements_.size()); }
+    // Statements compiled since the connection opened, kept or not (tests).
+    quint64 compilations() const { return compilations_; }
+
+    // A compiled statement for one run, kept for the next run of the same
+    // text when it may be; reset and its values cleared when the run ends.
+    class Prepared {
+    public:
+        Prepared(const Database& db, const QString& sql);
+        ~Prepared();
+        Prepared(const Prepared&) = delete;
+        Prepared& operator=(const Prepared&) = delete;
+        sqlite3_stmt* get() const { return st_; }
+        int rc() const { return rc_; }
+        // The run failed in a way that may leave the statement unfit (not a
+        // refused row, not a busy file): it is not kept.
+        void failed(int rc);
+
+    private:
+        const Database& db_;
+        sqlite3_stmt* st_ = nullptr;
+        QString key_;          // the text it is kept under
+        int rc_ = 0;
+        bool schema_ = false;  // not a statement that is kept: it may change the schema
+        bool kept_ = false;
+        bool drop_ = false;
+    };
+
 private:
     Database(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
+    struct Kept {
+        sqlite3_stmt* st = nullptr;
+        quint64 lastUse = 0;
+        bool inUse = false;
+    };
+    static constexpr int kKeptStatements = 64;
+    // Finalises every kept statement that is not running now.
+    void dropKeptStatements() const;
+
     static std::shared_ptr<Database> openWith(const QString& path, const QByteArray& key, int flags, QString* error,
                                               int* rc);
     static void countRowWrite(void* self, int op, const char* database, const char* table, long long rowid);
@@ -133,6 +183,9 @@ private:
     QByteArray nativePath_;       // the path as the file system names it
     unsigned long long device_ = 0, inode_ = 0;  // the file opened
     std::vector<std::pair<QByteArray, quint64>> rowWrites_;  // by table name as the engine gives it
+    mutable QHash<QString, Kept> statements_;  // by the statement's text
+    mutable quint64 uses_ = 0;
+    mutable quint64 compilations_ = 0;
 };
 
 // Binds a QVariant the way the program stores it: Null, integer, real or text.
