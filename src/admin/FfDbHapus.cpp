@@ -100,7 +100,12 @@ void FfDbHapus::HAPUSDATAMASSAL(const QString& table) {
         QCoreApplication::processEvents();
     });
     if (!self) return;
-    if (!result.read) {
+    if (result.otherRun) {
+        MessageBox::show(QStringLiteral("Proses hapus tabel ") + table +
+                             QStringLiteral(" tidak dijalankan: proses lain sedang menulis ke database. "
+                                            "Tidak ada data yang dihapus, coba lagi setelah proses itu selesai."),
+                         MessageBox::Buttons::Ok, MessageBox::Icon::Warning, QStringLiteral("Info"));
+    } else if (!result.read) {
         MessageBox::show(QStringLiteral("Tabel ") + table + QStringLiteral(" tidak dapat dibaca, tidak ada data yang dihapus!"),
                          MessageBox::Buttons::Ok, MessageBox::Icon::Warning, QStringLiteral("Info"));
     } else if (result.emptied()) {

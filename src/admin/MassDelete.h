@@ -1,7 +1,8 @@
 #pragma once
 // Emptying one register: its row count, and the deletion of every row it
-// held when the pass began, in batches (one transaction per batch) so that
-// the window can show the progress between batches. Touches no other table.
+// held when the pass began, through the batched writer (platform/BatchWriter:
+// short transactions, the progress between them) so that the window can show
+// the progress and other stations wait briefly. Touches no other table.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -20,6 +21,7 @@ struct Result {
     long long total = 0;      // rows read at the start of the pass
     long long deleted = 0;    // rows the committed batches removed
     std::optional<long long> remaining;  // the recount after the pass; nothing when unreadable
+    bool otherRun = false;    // another long run was writing: nothing was deleted
     // The pass emptied the table: every row is gone, also any added meanwhile.
     bool emptied() const { return read && remaining && *remaining == 0; }
 };

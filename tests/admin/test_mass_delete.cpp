@@ -5,6 +5,7 @@
 
 #include "admin/FfDbHapus.h"
 #include "admin/MassDelete.h"
+#include "platform/BatchWriter.h"
 #include "platform/WriteUnit.h"
 
 #include <QCloseEvent>
@@ -153,4 +154,37 @@ TEST_F(MassDeletion, RowsAnotherStationHoldsOrAddsMakeTheOutcomeUnfinished) {
     EXPECT_EQ(messages.texts()[1], "Proses hapus tabel Siswa belum selesai dilaksanakan!");
     EXPECT_EQ(scalar("SELECT count(*) FROM Siswa"), "1");
     EXPECT_EQ(caption("CmdSiswa"), "Hapus Seluruh Data Siswa  (10 data)");  // not refreshed
+}
+
+TEST_F(MassDeletion, APassAskedForWhileAnotherLongRunWritesDeletesNothingAndSaysWhy) {
+    addStudents(5);
+    open();
+    settle(600);
+    // An import (any batched run) takes its events between batches; the
+    // delete asked for there must not write inside it.
+    db().exec("CREATE TABLE Lain (n INTEGER)");
+    BatchWriter writer(MainConnection);
+    bool asked = false;
+    const BatchWriter::Result other = writer.run(
+        3, [](WriteUnit& row, long long i) { return row.run("INSERT INTO Lain (n) VALUES (?)", {i}); },
+        [&](const BatchWriter::Progress&) {
+            if (asked) return;
+            asked = true;
+            messages.answer(MessageBox::Answer::Yes);
+            click(window, "CmdSiswa");
+        });
+    EXPECT_EQ(other.stored, 3);
+    ASSERT_EQ(messages.texts().size(), 2);
+    EXPECT_EQ(messages.texts()[1], "Proses hapus tabel Siswa tidak dijalankan: proses lain sedang menulis ke database. "
+                                   "Tidak ada data yang dihapus, coba lagi setelah proses itu selesai.");
+    EXPECT_EQ(scalar("SELECT count(*) FROM Siswa"), "5");
+    EXPECT_EQ(window->windowTitle(), "");
+    EXPECT_TRUE(window->findChild<QWidget*>("CmdSiswa")->isEnabled());
+
+    // Once that run has ended, the same button empties the table.
+    messages.clear();
+    messages.answer(MessageBox::Answer::Yes);
+    click(window, "CmdSiswa");
+    EXPECT_EQ(scalar("SELECT count(*) FROM Siswa"), "0");
+    EXPECT_EQ(messages.texts().last(), "Proses hapus tabel Siswa sebanyak 5 record telah berhasil dilaksanakan!");
 }
