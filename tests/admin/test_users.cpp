@@ -169,6 +169,38 @@ TEST_F(Users, EditShowsNoPasswordKeepsItWhenEmptyAndTheCodeNeverChanges) {
     EXPECT_EQ(userDialog(), d);
 }
 
+TEST_F(Users, ADoubleClickEditsTheRowAndAnEmptyListGivesAnEmptyEditDialog) {
+    // An empty list: "Ubah" still opens the dialog, empty, and its save only asks for a code.
+    openSettings();
+    AaUserInput* d = nullptr;
+    click(settings, "CmdUserUbah");
+    d = userDialog();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->findChild<QLineEdit*>("TxtNama")->text(), "");
+    EXPECT_TRUE(checked(d).isEmpty());
+    type(d->findChild<QLineEdit*>("TxtNama"), "Siapa");
+    click(d, "CmdSimpanEdit");
+    EXPECT_EQ(messages.texts(), QStringList{"Isikan Kode"});
+    EXPECT_EQ(accounts(), 0);
+    click(d, "CmdKeluar");
+    EXPECT_EQ(userDialog(), nullptr);
+    EXPECT_TRUE(host->window()->isEnabled());
+
+    // A double-click on a row edits that account.
+    addAccount("Budi", "b", {"Pengaturan"});
+    addAccount("Ani", "a", {"Libur", "LiburC"});
+    settings->IsiLV1();
+    const QPoint at = users()->visualRect(users()->model()->index(1, 1)).center();
+    clickRow(1);
+    QTest::mouseDClick(users()->viewport(), Qt::LeftButton, {}, at);
+    settle();
+    d = userDialog();
+    ASSERT_TRUE(d);
+    EXPECT_FALSE(d->findChild<QWidget*>("CmdSimpanEdit")->isHidden());
+    EXPECT_EQ(d->findChild<QLineEdit*>("TxtNama")->text(), "Ani");
+    EXPECT_EQ(checked(d), (QStringList{"Libur", "LiburC"}));
+}
+
 TEST_F(Users, ARenamedAccountKeepsItsRightsInTheListsAndTheRibbon) {
     addAccount("Budi", "p", {"Pengaturan", "Siswa", "SiswaB"});
     logInAs("Budi");
