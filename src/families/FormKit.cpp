@@ -1,7 +1,9 @@
 #include "families/FormKit.h"
 
+#include "core/RecordServices.h"
 #include "core/WindowLook.h"
 #include "platform/CandyButton.h"
+#include "platform/MessageBox.h"
 #include "platform/Vb.h"
 
 #include <QComboBox>
@@ -145,6 +147,18 @@ void TakeBaseColor(QWidget* dialog) {
     const QColor base = BaseColor();
     SetBackColor(dialog, base);
     for (CandyButton* b : dialog->findChildren<CandyButton*>()) b->setColorButtonUp(base);
+}
+
+bool StillGranted(const QString& area, Act act, QWidget* parent) {
+    const AreaRights r = ReadAreaRights(area);
+    const bool granted = act == Act::Add ? r.add : act == Act::Edit ? r.edit : r.remove;
+    if (granted) return true;
+    const QString caption = act == Act::Add    ? QStringLiteral("Tambah")
+                            : act == Act::Edit ? QStringLiteral("Ubah")
+                                               : QStringLiteral("Hapus");
+    MessageBox::show(QStringLiteral("Anda tidak mempunyai hak akses %1 %2").arg(caption, area), MessageBox::Buttons::Ok,
+                     MessageBox::Icon::Warning, QString(), MessageBox::Answer::Ok, parent);
+    return false;
 }
 
 }  // namespace FormKit

@@ -64,4 +64,12 @@ Qt::WindowFlags FixedDialogFlags();
 // The dialogs' look: BaseFormColor as background and as the face of the buttons.
 void TakeBaseColor(QWidget* dialog);
 
+// A register's add, edit or delete right at the moment of the act.
+enum class Act { Add, Edit, Delete };
+// True when the session holds the right of `area` ("Siswa": SiswaA, SiswaB,
+// SiswaC) for `act`, read afresh from the account's row; otherwise says so
+// (on `parent`) and answers false. A right taken away while a window is
+// open, or a button reached though hidden, so does nothing.
+bool StillGranted(const QString& area, Act act, QWidget* parent = nullptr);
+
 }  // namespace FormKit

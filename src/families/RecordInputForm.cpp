@@ -275,6 +275,9 @@ QVariantList RecordInputForm::values() const {
 }
 
 void RecordInputForm::save(bool edit) {
+    if (!rightsArea_.isNull() &&
+        !FormKit::StillGranted(rightsArea_, edit ? FormKit::Act::Edit : FormKit::Act::Add, this))
+        return;
     if (!checkRequired(edit)) return;
     const RecordStore::Outcome outcome =
         edit ? RecordStore::Update(d_.table, columns(), values(), d_.keyColumn, editKey_)

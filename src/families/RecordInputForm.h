@@ -128,6 +128,9 @@ public:
     void setAddMode();
     void setEditMode(const QString& key);  // the key of the row being edited
     bool editMode() const;
+    // The rights area of the opening list: a save checks its add or edit
+    // right again at that moment. A dialog opened by no list checks none.
+    void setRightsArea(const QString& area) { rightsArea_ = area; }
     // Puts each field's column of the row into the field; a Null leaves it.
     void fillFrom(const RecordSet& row);
 
@@ -173,6 +176,7 @@ private:
     const InputField* fieldDescription(const QString& name) const;
 
     RecordInputDescription d_;
+    QString rightsArea_;
     CandyButton* cmdSimpan_ = nullptr;
     CandyButton* cmdSimpanEdit_ = nullptr;
     CandyButton* cmdClose_ = nullptr;

@@ -9,7 +9,6 @@
 #include "families/RecordInputForm.h"
 #include "platform/CandyButton.h"
 #include "platform/Clock.h"
-#include "platform/MessageBox.h"
 #include "platform/ReportList.h"
 #include "platform/Vb.h"
 
@@ -463,17 +462,11 @@ void RecordListForm::showDialog(RecordInputForm* dialog) {
     dialog->activateWindow();
 }
 
-bool RecordListForm::stillGranted(bool AreaRights::*right, const QString& caption) const {
-    if (ReadAreaRights(d_.rightsArea).*right) return true;
-    MessageBox::show(QStringLiteral("Anda tidak mempunyai hak akses %1 %2").arg(caption, d_.rightsArea),
-                     MessageBox::Buttons::Ok, MessageBox::Icon::Warning);
-    return false;
-}
-
 void RecordListForm::CmdTambah_Click() {
-    if (!d_.inputDialog || !stillGranted(&AreaRights::add, QStringLiteral("Tambah"))) return;
+    if (!d_.inputDialog || !FormKit::StillGranted(d_.rightsArea, FormKit::Act::Add, this)) return;
     RecordInputForm* dialog = d_.inputDialog();
     dialog->setAddMode();
+    dialog->setRightsArea(d_.rightsArea);
     showDialog(dialog);
     if (d_.prepareAdd) d_.prepareAdd(*dialog);
 }
@@ -485,11 +478,12 @@ void RecordListForm::CmdRubah_Click() {
 void RecordListForm::FormIndukEdit() {
     if (list_->rowCount() == 0 || list_->selectedRow() < 0 || !d_.inputDialog) return;
     const QString key = selectedKey();
-    if (Vb::Trim(key).isEmpty() || !stillGranted(&AreaRights::edit, QStringLiteral("Ubah"))) return;
+    if (Vb::Trim(key).isEmpty() || !FormKit::StillGranted(d_.rightsArea, FormKit::Act::Edit, this)) return;
     const RecordSet row = RecordStore::ReadOne(d_.table, d_.keyColumn, key);
     RecordInputForm* dialog = d_.inputDialog();
     dialog->fillFrom(row);
     dialog->setEditMode(key);
+    dialog->setRightsArea(d_.rightsArea);
     showDialog(dialog);
 }
 
@@ -498,7 +492,7 @@ void RecordListForm::CmdHapus_Click() {
     if (row < 0) return;
     const QString key = list_->text(row, 1);
     // A blank filler row holds no record: nothing to ask about.
-    if (Vb::Trim(key).isEmpty() || !stillGranted(&AreaRights::remove, QStringLiteral("Hapus"))) return;
+    if (Vb::Trim(key).isEmpty() || !FormKit::StillGranted(d_.rightsArea, FormKit::Act::Delete, this)) return;
     if (!ConfirmAndDeleteRecord(d_.table, key, d_.deleteFieldCount, d_.deleteKeyColumn)) return;
     if (d_.variant == ListVariant::MasterData) showStatus(QStringLiteral("Data telah dihapus"));
     list_->removeRowAt(row);

@@ -29,7 +29,6 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class CandyButton;
-struct AreaRights;
 class QTimer;
 class RecordInputForm;
 class RecordListForm;
@@ -217,10 +216,6 @@ protected:
     void CmdKeluar_Click();  // brings the home screen forward and closes the list
 
 private:
-    // The session still holds this list's right (read afresh at the act, so
-    // a right taken away while the window is open, or a button reached
-    // though hidden, does nothing); otherwise says so.
-    bool stillGranted(bool AreaRights::*right, const QString& caption) const;
     void buildCommon();
     void buildFilters();
     void buildDateRange();

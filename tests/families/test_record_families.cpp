@@ -93,7 +93,17 @@ TEST_F(Store, NamesThatAreNoPlainIdentifiersReachNoStatement) {
 
 // ---- variant B, driven through its reference member, the daily register ----
 
-class AttendanceVariant : public DailyListTest {};
+class AttendanceVariant : public DailyListTest {
+protected:
+    // A logged-in account holding the flags named (a comma-separated list).
+    void logInWith(const QString& flags) {
+        const QString ones = QStringList(flags.count(',') + 1, "1").join(", ");
+        ASSERT_TRUE(db().exec(QString("INSERT INTO MasterUser (Kode, Nama, %1) VALUES ('guru', 'Guru', %2)").arg(flags, ones)).ok());
+        RunWithoutLogin = false;
+        CurrentUserName = "Guru";
+        CurrentUserKode = "guru";
+    }
+};
 
 TEST_F(AttendanceVariant, TheListFillsAsItLoadsOverTheLast31Days) {
     const QDate today = Clock::today();  // 2024-05-27
@@ -153,12 +163,7 @@ TEST_F(AttendanceVariant, DeleteShowsNoStatusAndExportButtonsFollowTheRightEdge)
 
 TEST_F(AttendanceVariant, EachActReadsItsRightAfreshWhateverTheButtonsShow) {
     addRecord("A", Clock::today(), "S1");
-    ASSERT_TRUE(db().exec("INSERT INTO MasterUser (Kode, Nama, Presensi, PresensiA, PresensiB, PresensiC) "
-                          "VALUES ('guru', 'Guru', 1, 1, 1, 1)")
-                    .ok());
-    RunWithoutLogin = false;
-    CurrentUserName = "Guru";
-    CurrentUserKode = "guru";
+    logInWith("Presensi, PresensiA, PresensiB, PresensiC");
     auto press = [&](const char* name) {
         list->findChild<QPushButton*>(name)->click();  // a click, or the keyboard on a hidden button
         settle();
@@ -207,6 +212,41 @@ TEST_F(AttendanceVariant, EachActReadsItsRightAfreshWhateverTheButtonsShow) {
     press("CmdHapus");
     EXPECT_EQ(scalar("SELECT count(*) FROM Presensi"), "0");
     EXPECT_EQ(messages.shown().size(), 1u);  // the confirmation only
+}
+
+TEST_F(AttendanceVariant, ADialogWhoseRightWentMeanwhileStoresNothing) {
+    addRecord("A", Clock::today(), "S1");
+    logInWith("Presensi, PresensiA, PresensiB");
+    open();
+    const struct {
+        const char* opener;
+        const char* save;
+        const char* right;
+        QString refused;
+    } cases[] = {
+        {"CmdTambah", "CmdSimpan", "PresensiA", "Anda tidak mempunyai hak akses Tambah Presensi"},
+        {"CmdRubah", "CmdSimpanEdit", "PresensiB", "Anda tidak mempunyai hak akses Ubah Presensi"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opener);
+        lv()->selectRow(0);
+        QTest::mouseClick(list->findChild<QPushButton*>(c.opener), Qt::LeftButton);
+        settle();
+        RecordInputForm* d = dialog();
+        ASSERT_NE(d, nullptr);
+        d->findChild<QComboBox*>("txtTgl")->setEditText("9");
+        ASSERT_TRUE(db().exec(QStringLiteral("UPDATE MasterUser SET %1 = 0").arg(c.right)).ok());
+        messages.clear();
+        QTest::mouseClick(d->findChild<QPushButton*>(c.save), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(messages.texts(), QStringList{c.refused});
+        EXPECT_EQ(column("SELECT Tgl FROM Presensi"), QStringList{"27"});  // nothing stored
+        EXPECT_EQ(dialog(), d);  // kept, with what was typed
+        EXPECT_EQ(d->text("txtTgl"), "9");
+        EXPECT_TRUE(d->findChild<QPushButton*>(c.save)->isEnabled());
+        QTest::mouseClick(d->findChild<QPushButton*>("CmdClose"), Qt::LeftButton);
+        settle();
+    }
 }
 
 TEST_F(AttendanceVariant, AnAddedRecordGetsACodeIsStoredAndLocksTheDialog) {
