@@ -1,9 +1,14 @@
-// The settings area on the generated school (School.h): emptying the daily
-// register (about 960,000 rows) through the delete-all window, with the
-// longest pause between two title changes (budgets: under 30 s, the title
-// moving at least once a second); "Repair Table" on the complete school
-// (budget: under 1 s); a login from the Login button to the main window,
-// the password hash included (budget: under 500 ms).
+// The settings area on the generated school (School.h), each figure beside
+// the bare cost of what it must do on the same file and as the ratio to it:
+// - emptying the daily register (about 960,000 rows) through the delete-all
+//   window, with the longest pause between two title changes, beside one
+//   bare "DELETE FROM Presensi" on an identical copy (budgets: under 30 s,
+//   the title moving at least once a second);
+// - "Repair Table" on the complete school, beside the bare single-row commit
+//   (budget: under 1 s);
+// - a login from the Login button to the main window, beside the password
+//   check alone (the Argon2id hash) and the bare commit (budget: under 500 ms).
+// The machine may be loaded: run with repetitions and read the medians.
 #include <benchmark/benchmark.h>
 
 #include "School.h"
@@ -11,9 +16,11 @@
 #include "admin/FfDbHapus.h"
 #include "admin/MassDelete.h"
 #include "admin/TableRepair.h"
+#include "core/AccountStore.h"
 #include "shell/FrmLogin.h"
 #include "shell/FrmUtama.h"
 #include "core/Globals.h"
+#include "core/Password.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
@@ -27,6 +34,9 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -40,11 +50,42 @@ struct AnswerYes {
     ~AnswerYes() { MessageBox::clearHandler(); }
 };
 
+double median(std::vector<double> t) {
+    if (t.empty()) return 0;
+    std::nth_element(t.begin(), t.begin() + static_cast<long>(t.size() / 2), t.end());
+    return t[t.size() / 2];
+}
+
+// The medians of a road's times and of its bare cost, and their ratio.
+void besideBare(benchmark::State& state, const char* name, const std::vector<double>& road, const char* bareName,
+                const std::vector<double>& bare) {
+    const double r = median(road), b = median(bare);
+    state.counters[name] = r;
+    state.counters[bareName] = b;
+    state.counters["x_bare"] = b > 0 ? r / b : 0;
+}
+
+double msSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// One statement that empties the table, committed: the least the engine
+// needs to remove the rows, on its own copy of the school.
+double bareDeleteMs(const QString& table) {
+    BenchSchool::WorkingCopy school(QStringLiteral("admin-bare-delete"));
+    if (!school.ok()) return 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool ok = MainConnection->exec(QStringLiteral("DELETE FROM \"%1\"").arg(table)).ok();
+    const double ms = msSince(t0);
+    return ok ? ms : 0;
+}
+
 void DeleteAllDailyRows(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
+        const double bare = bareDeleteMs(QStringLiteral("Presensi"));
         BenchSchool::WorkingCopy school(QStringLiteral("admin-mass-delete"));
-        if (!school.ok()) {
+        if (!school.ok() || bare <= 0) {
             state.SkipWithError("no school");
             return;
         }
@@ -62,19 +103,24 @@ void DeleteAllDailyRows(benchmark::State& state) {
             last = now;
             ++changes;
         });
+        const auto t0 = std::chrono::steady_clock::now();
         state.ResumeTiming();
         clock.start();
         window.HAPUSDATAMASSAL(QStringLiteral("Presensi"));
         state.PauseTiming();
+        const double ms = msSince(t0);
         state.counters["rows"] = static_cast<double>(rows);
         state.counters["left"] = static_cast<double>(MassDelete::Count(QStringLiteral("Presensi")).value_or(-1));
         state.counters["titles"] = changes;
         state.counters["longest_title_gap_ms"] = static_cast<double>(longest);
+        state.counters["delete_ms"] = ms;
+        state.counters["bare_delete_ms"] = bare;
+        state.counters["x_bare"] = ms / bare;
         RunWithoutLogin = false;
         state.ResumeTiming();
     }
 }
-BENCHMARK(DeleteAllDailyRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(DeleteAllDailyRows)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 void RepairTableOnTheSchool(benchmark::State& state) {
     BenchSchool::WorkingCopy school(QStringLiteral("admin-repair"));
@@ -82,12 +128,19 @@ void RepairTableOnTheSchool(benchmark::State& state) {
         state.SkipWithError("no school");
         return;
     }
+    std::vector<double> repair, bare;
     for (auto _ : state) {
+        state.PauseTiming();
+        bare.push_back(BenchSchool::medianBareCommitMs(11));
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
         const TableRepairReport report = RepairTables();
+        repair.push_back(msSince(t0));
         if (!report.ok()) state.SkipWithError("the repair failed");
     }
+    besideBare(state, "repair_ms", repair, "bare_commit_ms", bare);
 }
-BENCHMARK(RepairTableOnTheSchool)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(RepairTableOnTheSchool)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // From a click on "Login" (name and password typed) to the main window shown.
 void LoginToTheMainWindow(benchmark::State& state) {
@@ -103,17 +156,33 @@ void LoginToTheMainWindow(benchmark::State& state) {
     Shell::setRecording(true);
     AnswerYes answers;
     InitGlobals();
+    // The password check alone, on the stored hash of "admin".
+    const std::optional<Account> admin = AccountStore::FindByName(QStringLiteral("admin"));
+    if (!admin) {
+        state.SkipWithError("no admin account");
+        return;
+    }
+    std::vector<double> logins, hashes, bare;
     for (auto _ : state) {
         state.PauseTiming();
+        {
+            const auto t0 = std::chrono::steady_clock::now();
+            if (!AccountStore::PasswordMatches(QStringLiteral("admin"), admin->password))
+                state.SkipWithError("the admin password does not match");
+            hashes.push_back(msSince(t0));
+        }
+        bare.push_back(BenchSchool::medianBareCommitMs(5));
         ShowLoginWindow();
         FrmLogin* login = FrmLogin::loaded();
         login->findChild<QComboBox*>(QStringLiteral("TxtNama"))->setEditText(QStringLiteral("admin"));
         login->findChild<QLineEdit*>(QStringLiteral("TxtPassword"))->setText(QStringLiteral("admin"));
         auto* button = login->findChild<QPushButton*>(QStringLiteral("CmdLogin"));
+        const auto t0 = std::chrono::steady_clock::now();
         state.ResumeTiming();
         button->click();
         QApplication::processEvents();
         state.PauseTiming();
+        logins.push_back(msSince(t0));
         FrmUtama* main = FrmUtama::loaded();
         if (!main || !main->isVisible() || CurrentUserKode != QLatin1String("admin")) {
             state.SkipWithError("no main window after the login");
@@ -123,6 +192,8 @@ void LoginToTheMainWindow(benchmark::State& state) {
         QApplication::processEvents();
         state.ResumeTiming();
     }
+    besideBare(state, "login_ms", logins, "hash_ms", hashes);
+    state.counters["bare_commit_ms"] = median(bare);
     for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
     QApplication::processEvents();
     Shell::setRecording(false);
