@@ -5,12 +5,17 @@
 
 #include "core/Globals.h"
 #include "platform/Database.h"
+#include "platform/ReportList.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFile>
+#include <QPointer>
 #include <QVariantList>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <vector>
 
 namespace Measure {
@@ -59,6 +64,41 @@ inline double statusMb(const char* key) {
 inline bool resetPeak() {
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+// Counts the paints of a list's viewport: a list is shown once it has painted.
+class Paints : public QObject {
+public:
+    explicit Paints(ReportList* list) : list_(list) { list->viewport()->installEventFilter(this); }
+    ~Paints() override {
+        if (list_) list_->viewport()->removeEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++count;
+        return false;
+    }
+
+private:
+    QPointer<ReportList> list_;
+};
+
+// The window shown on a screen of an office PC, its list painted once.
+inline void showWindow(QWidget& w, Paints& paints) {
+    w.resize(1600, 900);
+    w.show();
+    for (int i = 0; i < 1000 && paints.count == 0; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Runs `fill` and processes events until the list has painted: one shown fill, in milliseconds.
+inline double shownFill(const std::function<void()>& fill, Paints& paints) {
+    const int before = paints.count;
+    const auto t0 = std::chrono::steady_clock::now();
+    fill();
+    while (paints.count == before && msSince(t0) < 60000) QApplication::processEvents(QEventLoop::AllEvents);
+    return msSince(t0);
 }
 
 }  // namespace Measure

@@ -10,6 +10,7 @@
 // during the search: run it alone, --benchmark_filter=DailyListSearchAll, for
 // a figure that no earlier benchmark's heap inflates); the monthly list of one
 // month (5,000 sheets x 41 columns) under 150 ms; the student list of 5,000.
+// The monthly register's search, exports and print are in bench_monthly.cpp.
 //
 // Each list is its register's own member: DePresensi, DdPresensiBulan, AaSiswa.
 #include <benchmark/benchmark.h>
@@ -30,10 +31,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEvent>
 #include <QFile>
 #include <QLineEdit>
-#include <QPointer>
 
 #include <algorithm>
 #include <chrono>
@@ -43,12 +42,14 @@
 namespace {
 
 using Measure::median;
-using Measure::msSince;
+using Measure::Paints;
 using Measure::resetPeak;
+using Measure::showWindow;
+using Measure::shownFill;
 using Measure::statusMb;
 
 // The last day of the generated school year: the daily list's default range
-// is 31 March to 30 April 2024, the monthly list's month April 2024.
+// is 31 March to 30 April 2024.
 const QDateTime kNow(QDate(2024, 4, 30), QTime(13, 0));
 
 // A working copy of the school opened as the program opens it, on the last
@@ -65,41 +66,6 @@ struct Register {
         RunWithoutLogin = false;
     }
 };
-
-// Counts the paints of the list's viewport.
-class Paints : public QObject {
-public:
-    explicit Paints(ReportList* list) : list_(list) { list->viewport()->installEventFilter(this); }
-    ~Paints() override {
-        if (list_) list_->viewport()->removeEventFilter(this);
-    }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++count;
-        return false;
-    }
-
-private:
-    QPointer<ReportList> list_;
-};
-
-// The window shown on a screen of an office PC, its list painted once.
-void showWindow(QWidget& w, Paints& paints) {
-    w.resize(1600, 900);
-    w.show();
-    for (int i = 0; i < 1000 && paints.count == 0; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-// Runs `fill` and processes events until the list has painted: one shown fill.
-double shownFill(const std::function<void()>& fill, Paints& paints) {
-    const int before = paints.count;
-    const auto t0 = std::chrono::steady_clock::now();
-    fill();
-    while (paints.count == before && msSince(t0) < 60000) QApplication::processEvents(QEventLoop::AllEvents);
-    return msSince(t0);
-}
 
 // The statement stepped to its end, building nothing: the median of `n` runs.
 double bareQueryMs(const RecordStore::Statement& s, int n) { return Measure::bareMs(s.sql, s.params, n); }

@@ -4,16 +4,17 @@
 // parameters stepped to its end, building nothing: "bare_ms") and as the
 // ratio to it ("x_bare").
 //
-// Budgets: the list of one month (5,000 sheets x 41 columns) under 150 ms; a
-// search over the whole register (50,000 sheets, the 39 joined columns)
+// Budgets: a search over the whole register (50,000 sheets, the 39 joined columns)
 // under 1 s; "Eksport Semua" of the 50,000 sheets under 10 s in constant
 // memory ("peak_growth_MB": the resident peak above the size before the
 // export; run it alone, --benchmark_filter=MonthlyEksportSemua, for a figure
 // that no earlier benchmark's heap inflates); "Cetak Daftar" of one month
 // (5,000 rows x 39 cells) under 2 s. Each on the plain and on the encrypted
-// school (its database.key).
+// school (its database.key). The list of one month (5,000 sheets x 41
+// columns, under 150 ms) is measured with the other lists in bench_lists.cpp.
 #include <benchmark/benchmark.h>
 
+#include "Measure.h"
 #include "School.h"
 
 #include "core/Globals.h"
@@ -24,15 +25,11 @@
 #include "platform/ReportList.h"
 #include "platform/Shell.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPointer>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -41,47 +38,10 @@ namespace {
 // The last day of the generated school year: the list opens on April 2024.
 const QDateTime kNow(QDate(2024, 4, 30), QTime(13, 0));
 
-double msSince(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
+using namespace Measure;
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
-// The statement stepped to its end, building nothing: the median of `n` runs.
-double bareMs(const RecordStore::Statement& s, int n) {
-    std::vector<double> t;
-    for (int i = 0; i < n; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(MainConnection->exec(s.sql, s.params).rc);
-        t.push_back(msSince(t0));
-    }
-    return median(t);
-}
-
-// VmHWM or VmRSS of this process, in MB.
-double statusMb(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key)) return line.mid(static_cast<qsizetype>(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
-}
-
-// A new resident peak from the present size; false where the system does not allow it.
-bool resetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
-}
-
-void reportBesideBare(benchmark::State& state, double ms, double bare) {
-    state.counters["ms"] = ms;
-    state.counters["bare_ms"] = bare;
-    state.counters["x_bare"] = bare > 0 ? ms / bare : 0;
-}
+// A statement of the list, stepped to its end building nothing.
+double bareListMs(const RecordStore::Statement& s, int n) { return Measure::bareMs(s.sql, s.params, n); }
 
 // A working copy of the school opened as the program opens it, on the last
 // day of its school year; written files are recorded, not opened.
@@ -105,39 +65,12 @@ struct Register {
     }
 };
 
-// Counts the paints of the list's viewport.
-class Paints : public QObject {
-public:
-    explicit Paints(ReportList* list) : list_(list) { list->viewport()->installEventFilter(this); }
-    ~Paints() override {
-        if (list_) list_->viewport()->removeEventFilter(this);
-    }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++count;
-        return false;
-    }
-
-private:
-    QPointer<ReportList> list_;
-};
-
 // The list's fill timed until its viewport has painted, per iteration.
 void measureShown(benchmark::State& state, DdPresensiBulan& form, const std::function<void()>& fill, double bare) {
     Paints paints(form.list());
-    form.resize(1600, 900);
-    form.show();
-    for (int i = 0; i < 1000 && paints.count == 0; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    showWindow(form, paints);
     std::vector<double> shown;
-    for (auto _ : state) {
-        const int before = paints.count;
-        const auto t0 = std::chrono::steady_clock::now();
-        fill();
-        while (paints.count == before && msSince(t0) < 60000) QApplication::processEvents(QEventLoop::AllEvents);
-        shown.push_back(msSince(t0));
-    }
+    for (auto _ : state) shown.push_back(shownFill(fill, paints));
     reportBesideBare(state, median(shown), bare);
     state.counters["rows"] = form.list()->rowCount();
 }
@@ -153,19 +86,6 @@ void measureAction(benchmark::State& state, const std::function<void()>& action,
     reportBesideBare(state, median(t), bare);
 }
 
-// The list of one month as it opens: 5,000 sheets of 41 columns.
-void MonthlyListOneMonth(benchmark::State& state) {
-    Register r(QStringLiteral("list"), state.range(0) != 0);
-    if (!r.school.ok()) {
-        state.SkipWithError("no school");
-        return;
-    }
-    DdPresensiBulan form;
-    const double bare = bareMs(form.filteredStatement(), 9);
-    measureShown(state, form, [&form] { form.IsiLV1(); }, bare);
-}
-BENCHMARK(MonthlyListOneMonth)->Arg(0)->Arg(1)->ArgName("encrypted")->Iterations(25)->UseRealTime()->Unit(benchmark::kMillisecond);
-
 // A search over every sheet of the register: a text found in a few day
 // cells ("Sakit", never written by the generator: no hit, every row read),
 // and the empty search, which lists all 50,000 sheets.
@@ -177,7 +97,7 @@ void MonthlySearchWholeRegister(benchmark::State& state) {
     }
     DdPresensiBulan form;
     form.findChild<QLineEdit*>(QStringLiteral("TxtCari"))->setText(state.range(0) ? QString() : QStringLiteral("Sakit"));
-    const double bare = bareMs(form.searchStatement(), 3);
+    const double bare = bareListMs(form.searchStatement(), 3);
     measureShown(state, form, [&form] { form.Pencarian(); }, bare);
 }
 BENCHMARK(MonthlySearchWholeRegister)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"all", "encrypted"})->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -190,8 +110,7 @@ void MonthlyEksportSemua(benchmark::State& state) {
         return;
     }
     DdPresensiBulan form;
-    const double bare =
-        bareMs({true, QStringLiteral("SELECT * FROM PresensiBulan WHERE Faktur <> '' ORDER BY Faktur"), {}}, 3);
+    const double bare = bareMs(QStringLiteral("SELECT * FROM PresensiBulan WHERE Faktur <> '' ORDER BY Faktur"), {}, 3);
     const double before = statusMb("VmRSS:");
     const bool reset = resetPeak();
     measureAction(state, [&form] { form.EksportAll(); }, bare);
@@ -214,7 +133,7 @@ void MonthlyCetakDaftarOneMonth(benchmark::State& state) {
         return;
     }
     DdPresensiBulan form;
-    const double bare = bareMs(form.filteredStatement(), 9);
+    const double bare = bareListMs(form.filteredStatement(), 9);
     measureAction(state, [&form] { form.EksportHTML(); }, bare);
     state.counters["rows"] = form.list()->rowCount();
     state.counters["file_MB"] =

@@ -71,6 +71,11 @@ RecordListDescription DdPresensiBulan::Description() {
     d.exports.listColumnCap = shown;
     d.exports.printColumnCap = shown;
 
+    d.buttonLook = kButtonLook;
+    d.filterLook = Look(QStringLiteral("MS Sans Serif"), 10);
+    d.searchLook = d.filterLook;
+    d.listLook = Look(QStringLiteral("Arial"), 10);
+
     d.inputDialog = [] { return new DdPresensiBulanInput; };
     d.prepareAdd = [](RecordInputForm& f) { f.AturFaktur(); };
     return d;

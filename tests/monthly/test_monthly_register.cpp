@@ -67,6 +67,16 @@ TEST_F(MonthlyRegister, TheRibbonOpensTheListOnTheClocksMonthWithItsFortyOneColu
     for (int c : {0, 1, 7, 8}) EXPECT_TRUE(lv()->isColumnHidden(c)) << c;
     for (int c : {2, 3, 9, 39, 40}) EXPECT_FALSE(lv()->isColumnHidden(c)) << c;
 
+    // The design's fonts, control by control.
+    const std::pair<const char*, QString> fonts[] = {
+        {"CmdRefresh", "Tahoma 9"},     {"CmdTambah", "Arial 8.5"},    {"CmdKeluar", "Arial 8.5"},
+        {"CmdEksportLV1", "Arial 8.5"}, {"TxtThn", "MS Sans Serif 10"}, {"LblBln", "MS Sans Serif 10"},
+        {"TxtCari", "MS Sans Serif 10"}, {"LV1", "Arial 10"}};
+    for (const auto& [name, font] : fonts) {
+        const QFont f = in<QWidget>(name)->font();
+        EXPECT_EQ(f.families().value(0) + " " + QString::number(f.pointSizeF()), font) << name;
+    }
+
     EXPECT_EQ(keys(), (QStringList{"202405-S1", "202405-S2", "PRE-202405200900-0001"}));
     QStringList s2{"2", "202405-S2", "S2", "Nama S2", "X-1", "IPA", "2023/2024", "05", "2024"};
     for (int d = 1; d <= 31; ++d) s2 << (d == 27 ? "H 07:05" : d == 31 ? "Libur" : "");
