@@ -389,20 +389,27 @@ RecordStore::Statement RecordListForm::searchStatement() const {
     return RecordStore::SearchStatement(d_.table, d_.keyColumn, d_.searchColumns, txtCari_->text());
 }
 
-void RecordListForm::fill(TextTable rows, bool search) {
-    // The rows stay as the query gave them; a cell is formatted when shown.
-    std::vector<ReportColumnSource> sources;
-    sources.reserve(d_.columns.size());
-    for (const ListColumn& c : d_.columns) {
-        if (c.field.isEmpty()) sources.push_back(ReportColumnSource::RunningNumber());
-        else sources.push_back(sourceOf(rows.columnIndex(c.field), search ? c.searchFormat.value_or(c.format) : c.format));
-    }
-    list_->setRows(std::move(rows), std::move(sources));
+void RecordListForm::fill(const RecordStore::Statement& statement, bool search) {
+    // The old rows go before the query runs: a long list is never held
+    // twice. The rows stay as the query gave them; a cell is formatted when
+    // shown.
+    list_->refill([&statement] { return RecordStore::Texts(statement); },
+                  [this, search](const TextTable& rows) {
+                      std::vector<ReportColumnSource> sources;
+                      sources.reserve(d_.columns.size());
+                      for (const ListColumn& c : d_.columns) {
+                          if (c.field.isEmpty()) sources.push_back(ReportColumnSource::RunningNumber());
+                          else
+                              sources.push_back(sourceOf(rows.columnIndex(c.field),
+                                                         search ? c.searchFormat.value_or(c.format) : c.format));
+                      }
+                      return sources;
+                  });
 }
 
 void RecordListForm::IsiLV1() {
     shown_ = currentState(false);
-    fill(RecordStore::Texts(shown_->statement), false);
+    fill(shown_->statement, false);
     if (d_.variant == ListVariant::MasterData && list_->rowCount() == 0) WarnaKosong();
     if (d_.variant == ListVariant::Attendance) PaintListStripes();
 }
@@ -426,7 +433,7 @@ void RecordListForm::WarnaKosong() {
 
 void RecordListForm::Pencarian() {
     shown_ = currentState(true);
-    fill(RecordStore::Texts(shown_->statement), true);
+    fill(shown_->statement, true);
 }
 
 void RecordListForm::Tampilkan(int filter) {

@@ -223,7 +223,7 @@ private:
     void applyLook();
     void layoutVariantA(int w, int h);
     void layoutVariantB(int w, int h);
-    void fill(TextTable rows, bool search);
+    void fill(const RecordStore::Statement& statement, bool search);
     void showDialog(RecordInputForm* dialog);
     void echoDates();
     std::vector<RecordStore::Filter> filterValues() const;

@@ -372,17 +372,20 @@ TextTable Database::queryTexts(const QString& sql, const QVariantList& params) c
     bool full = false;
     runQuery(*this, sql, params, t, [&t, &full](sqlite3_stmt* st, int n) {
         for (int c = 0; c < n && !full; ++c) {
-            switch (sqlite3_column_type(st, c)) {
+            // The row's value itself (one call into the engine, not three);
+            // it is read at once, on this thread, before the next step.
+            sqlite3_value* v = sqlite3_column_value(st, c);
+            switch (sqlite3_value_type(v)) {
             case SQLITE_NULL:
                 full = !t.append(QByteArrayView());
                 break;
             case SQLITE_FLOAT:
                 // The text a QVariant gives, as RecordSet::text shows it.
-                full = !t.append(QVariant(sqlite3_column_double(st, c)).toString());
+                full = !t.append(QVariant(sqlite3_value_double(v)).toString());
                 break;
             default: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                full = !t.append(QByteArrayView(text, sqlite3_column_bytes(st, c)));
+                const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                full = !t.append(QByteArrayView(text, sqlite3_value_bytes(v)));
             }
             }
         }
@@ -406,21 +409,22 @@ int TextTable::columnIndex(const QString& name) const {
 }
 
 QByteArrayView TextTable::utf8(int row, int column) const {
-    const qsizetype n = columns.size();
-    if (row < 0 || column < 0 || column >= n || row >= count()) return {};
-    const qsizetype i = row * n + column;
-    const qsizetype begin = i == 0 ? 0 : ends_[i - 1];
-    return QByteArrayView(data_.constData() + begin, ends_[i] - begin);
+    if (row < 0 || column < 0 || column >= columns.size() || row >= count()) return {};
+    const char* at = data_.p + rows_.p[row];
+    const char* end = data_.p + data_.size;
+    for (int c = 0;; ++c) {
+        quint32 n = 0;
+        for (int shift = 0; at < end; shift += 7) {
+            const auto b = static_cast<unsigned char>(*at++);
+            n |= static_cast<quint32>(b & 0x7f) << shift;
+            if (!(b & 0x80)) break;
+        }
+        if (c == column) return QByteArrayView(at, n);
+        at += n;
+    }
 }
 
 QString TextTable::text(int row, int column) const { return QString::fromUtf8(utf8(row, column)); }
-
-bool TextTable::append(QByteArrayView utf8) {
-    if (data_.size() + utf8.size() > std::numeric_limits<quint32>::max()) return false;
-    data_.append(utf8);
-    ends_.append(static_cast<quint32>(data_.size()));
-    return true;
-}
 
 bool TextTable::append(QStringView text) { return append(QByteArrayView(text.toUtf8())); }
 

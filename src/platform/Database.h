@@ -18,7 +18,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 struct sqlite3;
@@ -56,7 +60,7 @@ public:
     QString error;
     QStringList columns;
 
-    int count() const { return columns.isEmpty() ? 0 : static_cast<int>(ends_.size() / columns.size()); }
+    int count() const { return static_cast<int>(rows_.size); }
     // The column's index, ignoring letter case; -1 when missing.
     int columnIndex(const QString& name) const;
     QString text(int row, int column) const;
@@ -67,11 +71,60 @@ public:
     // cells row by row (a row is complete after columns.size() cells). False
     // when the table cannot hold more text.
     bool append(QStringView text);
-    bool append(QByteArrayView utf8);
+    bool append(QByteArrayView utf8) {
+        const qsizetype n = utf8.size();
+        if (data_.size + n + 5 > kMaxBytes || columns.isEmpty()) return false;
+        if (cell_ == 0) {
+            const quint32 start = static_cast<quint32>(data_.size);
+            rows_.add(&start, 1);
+        }
+        if (++cell_ == columns.size()) cell_ = 0;
+        // The length as a varint (one byte below 128), then the bytes.
+        char len[5];
+        int k = 0;
+        for (quint32 v = static_cast<quint32>(n);; v >>= 7) {
+            len[k++] = static_cast<char>((v & 0x7f) | (v > 0x7f ? 0x80 : 0));
+            if (v <= 0x7f) break;
+        }
+        data_.add(len, k);
+        data_.add(utf8.data(), n);
+        return true;
+    }
 
 private:
-    QByteArray data_;
-    QList<quint32> ends_;  // where each cell ends in data_, row by row
+    static constexpr qsizetype kMaxBytes = 0xffffffff;
+    // A buffer that grows by doubling, in place where the system can.
+    template <typename T>
+    struct Store {
+        T* p = nullptr;
+        qsizetype size = 0, capacity = 0;
+        Store() = default;
+        Store(const Store& o) { add(o.p, o.size); }
+        Store(Store&& o) noexcept : p(o.p), size(o.size), capacity(o.capacity) { o.p = nullptr, o.size = o.capacity = 0; }
+        Store& operator=(Store o) noexcept {
+            std::swap(p, o.p), std::swap(size, o.size), std::swap(capacity, o.capacity);
+            return *this;
+        }
+        ~Store() { std::free(p); }
+        void add(const T* from, qsizetype n) {
+            if (n <= 0) return;
+            if (size + n > capacity) grow(size + n);
+            std::memcpy(p + size, from, static_cast<size_t>(n) * sizeof(T));
+            size += n;
+        }
+        void grow(qsizetype need) {
+            const qsizetype c = std::max({need, capacity * 2, static_cast<qsizetype>(16384 / sizeof(T))});
+            T* q = static_cast<T*>(std::realloc(p, static_cast<size_t>(c) * sizeof(T)));
+            if (!q) throw std::bad_alloc();
+            p = q;
+            capacity = c;
+        }
+    };
+    // Each row's cells one after the other, each as its length (a varint)
+    // and its UTF-8: about a byte more than the text per cell.
+    Store<char> data_;
+    Store<quint32> rows_;  // where each row begins in data_
+    qsizetype cell_ = 0;   // the next cell's column
 };
 
 // The outcome of a statement that returns no rows.

@@ -13,16 +13,16 @@ void ReportModel::addColumn(const QString& header) {
     endInsertColumns();
 }
 
-TextTable ReportModel::tableOf(const std::vector<QStringList>& rows, std::vector<Row>* index) {
+TextTable ReportModel::tableOf(const std::vector<QStringList>& rows, std::vector<quint32>* widths) {
     qsizetype width = 0;
     for (const QStringList& r : rows) width = std::max(width, r.size());
     TextTable t;
     t.ok = true;
     t.columns = QStringList(width);
-    index->clear();
-    index->reserve(rows.size());
+    widths->clear();
+    widths->reserve(rows.size());
     for (const QStringList& r : rows) {
-        index->push_back({static_cast<quint32>(index->size()), static_cast<quint32>(r.size())});
+        widths->push_back(static_cast<quint32>(r.size()));
         for (qsizetype c = 0; c < width; ++c) t.append(c < r.size() ? QStringView(r[c]) : QStringView());
     }
     return t;
@@ -31,7 +31,14 @@ TextTable ReportModel::tableOf(const std::vector<QStringList>& rows, std::vector
 void ReportModel::setRows(std::vector<QStringList> rows) {
     beginResetModel();
     sources_.clear();
-    table_ = tableOf(rows, &rows_);
+    order_.clear();
+    table_ = tableOf(rows, &widths_);
+    shown_ = static_cast<int>(rows.size());
+    // Rows without any text have no row in the table: they are shown by the order.
+    if (table_.count() != shown_) {
+        order_.resize(rows.size());
+        for (size_t r = 0; r < rows.size(); ++r) order_[r] = static_cast<quint32>(r);
+    }
     endResetModel();
 }
 
@@ -39,55 +46,84 @@ void ReportModel::setRows(TextTable table, std::vector<ReportColumnSource> sourc
     beginResetModel();
     table_ = std::move(table);
     sources_ = std::move(sources);
-    const int n = table_.count();
-    const auto width = static_cast<quint32>(sources_.size());
-    rows_.clear();
-    rows_.reserve(static_cast<size_t>(n));
-    for (int r = 0; r < n; ++r) rows_.push_back({static_cast<quint32>(r), width});
+    order_.clear();
+    widths_.clear();
+    shown_ = table_.count();
+    endResetModel();
+}
+
+void ReportModel::refill(const std::function<TextTable()>& query,
+                         const std::function<std::vector<ReportColumnSource>(const TextTable&)>& sourcesOf) {
+    beginResetModel();
+    table_ = TextTable();
+    sources_.clear();
+    order_.clear();
+    widths_.clear();
+    shown_ = 0;
+    table_ = query();
+    sources_ = sourcesOf(table_);
+    shown_ = table_.count();
     endResetModel();
 }
 
 void ReportModel::addRow(QStringList texts) {
-    const int r = static_cast<int>(rows_.size());
+    const int r = shown_;
     beginInsertRows(QModelIndex(), r, r);
-    if (sources_.empty() && texts.size() <= table_.columns.size() && !table_.columns.isEmpty()) {
-        rows_.push_back({static_cast<quint32>(table_.count()), static_cast<quint32>(texts.size())});
+    if (sources_.empty() && texts.size() <= table_.columns.size() && !table_.columns.isEmpty() &&
+        table_.count() == static_cast<int>(widths_.size())) {
+        const auto s = static_cast<quint32>(table_.count());
+        widths_.push_back(static_cast<quint32>(texts.size()));
         for (qsizetype c = 0; c < table_.columns.size(); ++c)
             table_.append(c < texts.size() ? QStringView(texts[c]) : QStringView());
+        if (!order_.empty()) order_.push_back(s);
     } else {
         // The rows as they are shown, and the new one after them.
         std::vector<QStringList> all = rows();
         all.push_back(std::move(texts));
         sources_.clear();
-        table_ = tableOf(all, &rows_);
+        order_.clear();
+        table_ = tableOf(all, &widths_);
+        if (table_.count() != static_cast<int>(all.size())) {
+            order_.resize(all.size());
+            for (size_t i = 0; i < all.size(); ++i) order_[i] = static_cast<quint32>(i);
+        }
     }
+    ++shown_;
     endInsertRows();
 }
 
 void ReportModel::removeRowAt(int row) {
-    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+    if (row < 0 || row >= shown_) return;
     beginRemoveRows(QModelIndex(), row, row);
-    rows_.erase(rows_.begin() + row);
+    if (order_.empty()) {
+        order_.resize(static_cast<size_t>(shown_));
+        for (size_t r = 0; r < order_.size(); ++r) order_[r] = static_cast<quint32>(r);
+    }
+    order_.erase(order_.begin() + row);
+    --shown_;
     endRemoveRows();
 }
 
 QString ReportModel::text(int row, int column) const {
-    if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0) return {};
-    const Row& r = rows_[static_cast<size_t>(row)];
-    const int stored = static_cast<int>(r.stored);
-    if (sources_.empty()) return column < static_cast<int>(r.width) ? table_.text(stored, column) : QString();
+    if (row < 0 || row >= shown_ || column < 0) return {};
+    const int s = stored(row);
+    if (sources_.empty()) {
+        const bool inRow = static_cast<size_t>(s) < widths_.size() && column < static_cast<int>(widths_[static_cast<size_t>(s)]);
+        return inRow ? table_.text(s, column) : QString();
+    }
     if (column >= static_cast<int>(sources_.size())) return {};
-    const ReportColumnSource& s = sources_[static_cast<size_t>(column)];
-    if (s.runningNumber) return QString::number(stored + 1);
-    if (s.column < 0) return {};
-    const QString t = table_.text(stored, s.column);
-    return s.format ? s.format(t) : t;
+    const ReportColumnSource& src = sources_[static_cast<size_t>(column)];
+    if (src.runningNumber) return QString::number(s + 1);
+    if (src.column < 0) return {};
+    const QString t = table_.text(s, src.column);
+    return src.format ? src.format(t) : t;
 }
 
 QStringList ReportModel::rowTexts(int row) const {
     QStringList out;
-    if (row < 0 || row >= static_cast<int>(rows_.size())) return out;
-    const int width = sources_.empty() ? static_cast<int>(rows_[static_cast<size_t>(row)].width)
+    if (row < 0 || row >= shown_) return out;
+    const auto s = static_cast<size_t>(stored(row));
+    const int width = sources_.empty() ? (s < widths_.size() ? static_cast<int>(widths_[s]) : 0)
                                        : static_cast<int>(sources_.size());
     out.reserve(width);
     for (int c = 0; c < width; ++c) out << text(row, c);
@@ -96,13 +132,13 @@ QStringList ReportModel::rowTexts(int row) const {
 
 std::vector<QStringList> ReportModel::rows() const {
     std::vector<QStringList> out;
-    out.reserve(rows_.size());
-    for (int r = 0; r < static_cast<int>(rows_.size()); ++r) out.push_back(rowTexts(r));
+    out.reserve(static_cast<size_t>(shown_));
+    for (int r = 0; r < shown_; ++r) out.push_back(rowTexts(r));
     return out;
 }
 
 int ReportModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : shown_;
 }
 
 int ReportModel::columnCount(const QModelIndex& parent) const {
@@ -148,6 +184,10 @@ void ReportList::addColumn(const QString& header, int widthTwips) {
 void ReportList::setRows(std::vector<QStringList> rows) { model_->setRows(std::move(rows)); }
 void ReportList::setRows(TextTable table, std::vector<ReportColumnSource> sources) {
     model_->setRows(std::move(table), std::move(sources));
+}
+void ReportList::refill(const std::function<TextTable()>& query,
+                        const std::function<std::vector<ReportColumnSource>(const TextTable&)>& sourcesOf) {
+    model_->refill(query, sourcesOf);
 }
 void ReportList::addRow(QStringList texts) { model_->addRow(std::move(texts)); }
 void ReportList::removeRowAt(int row) { model_->removeRowAt(row); }

@@ -12,6 +12,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QTreeView>
+#include <functional>
 #include <vector>
 
 // Where the cells of a list column come from when the rows are a query's
@@ -44,6 +45,11 @@ public:
     // they are shown, or by a query's table and the source of each list column.
     void setRows(std::vector<QStringList> rows);
     void setRows(TextTable table, std::vector<ReportColumnSource> sources);
+    // The same as one replacement of the rows: the old rows are freed before
+    // `query` runs (a long list is never held twice), then its table and the
+    // sources made for it are shown.
+    void refill(const std::function<TextTable()>& query,
+                const std::function<std::vector<ReportColumnSource>(const TextTable&)>& sourcesOf);
     void addRow(QStringList texts);
     void removeRowAt(int row);
     void clear() { setRows(std::vector<QStringList>{}); }
@@ -56,17 +62,17 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    struct Row {
-        quint32 stored;  // the row of table_
-        quint32 width;   // a row given as texts: how many it had
-    };
-    // Rows given as texts: a table of them, one column per text.
-    static TextTable tableOf(const std::vector<QStringList>& rows, std::vector<Row>* index);
+    // Rows given as texts: a table of them, one column per text, and each
+    // row's own length.
+    static TextTable tableOf(const std::vector<QStringList>& rows, std::vector<quint32>* widths);
+    int stored(int row) const { return order_.empty() ? row : static_cast<int>(order_[static_cast<size_t>(row)]); }
 
     QStringList headers_;
     TextTable table_;
     std::vector<ReportColumnSource> sources_;  // empty: the table's columns as they are
-    std::vector<Row> rows_;                    // the shown rows, top to bottom
+    int shown_ = 0;                            // how many rows are shown
+    std::vector<quint32> order_;   // the table's row of each shown row; empty: all, in the table's order
+    std::vector<quint32> widths_;  // rows given as texts: the length of each (by the table's row)
 };
 
 class ReportList : public QTreeView {
@@ -81,6 +87,8 @@ public:
 
     void setRows(std::vector<QStringList> rows);
     void setRows(TextTable table, std::vector<ReportColumnSource> sources);
+    void refill(const std::function<TextTable()>& query,
+                const std::function<std::vector<ReportColumnSource>(const TextTable&)>& sourcesOf);
     void addRow(QStringList texts);
     void removeRowAt(int row);
     void clear();
