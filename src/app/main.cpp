@@ -2,6 +2,7 @@
 #include "admin/AdminWindows.h"
 #include "attendance/AttendanceWindows.h"
 #include "attendance/DailyWindows.h"
+#include "holidays/HolidayWindows.h"
 #include "monthly/MonthlyWindows.h"
 #include "shell/FrmLokasiDatabase.h"
 #include "shell/Pictures.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     RegisterStudentWindows();
     RegisterMonthlyWindows();
     RegisterAdminWindows(&ShowDatabaseLocationWindow);
+    RegisterHolidayWindows();
 
     StartApplication();
     return app.exec();

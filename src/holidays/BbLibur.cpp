@@ -1,0 +1,89 @@
+#include "holidays/BbLibur.h"
+
+#include "core/Globals.h"
+#include "core/RecordServices.h"
+#include "families/ListExport.h"
+#include "holidays/BbLiburImport.h"
+#include "holidays/BbLiburInput.h"
+#include "holidays/HolidaySync.h"
+#include "platform/CandyButton.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+const QStringList& ExportColumns() {
+    static const QStringList c{QStringLiteral("Kode"),       QStringLiteral("Nama"), QStringLiteral("Tgl"),
+                               QStringLiteral("Bln"),        QStringLiteral("Thn"),  QStringLiteral("Keterangan"),
+                               QStringLiteral("TA")};
+    return c;
+}
+
+}  // namespace
+
+RecordListDescription BbLibur::Description() {
+    RecordListDescription d;
+    d.variant = ListVariant::MasterData;
+    d.name = QStringLiteral("BbLibur");
+    d.title = QStringLiteral("LIBUR");
+    d.table = QStringLiteral("Libur");
+    d.keyColumn = QStringLiteral("Kode");
+    d.rightsArea = QStringLiteral("Libur");
+    d.deleteFieldCount = 15;
+    d.columns = {Column(QStringLiteral("No"), 800),
+                 Column(QStringLiteral("Kode"), 0, QStringLiteral("Kode")),
+                 Column(QStringLiteral("Nama"), 2111, QStringLiteral("Nama")),
+                 Column(QStringLiteral("Tgl"), 1200, QStringLiteral("Tgl")),
+                 Column(QStringLiteral("Bln"), 1200, QStringLiteral("Bln")),
+                 Column(QStringLiteral("Thn"), 1500, QStringLiteral("Thn")),
+                 Column(QStringLiteral("Keterangan"), 2111, QStringLiteral("Keterangan")),
+                 Column(QStringLiteral("TA"), 2111, QStringLiteral("TA"))};
+    d.filters = {NamedFilter(QStringLiteral("Nama"), QStringLiteral("Nama"), 3361),
+                 NamedFilter(QStringLiteral("Tgl"), QStringLiteral("Tgl"), 4800),
+                 NamedFilter(QStringLiteral("Bln"), QStringLiteral("Bln"), 6239),
+                 NamedFilter(QStringLiteral("Thn"), QStringLiteral("Thn"), 7678),
+                 NamedFilter(QStringLiteral("TA"), QStringLiteral("TA"), 9117)};
+    d.searchColumns = ExportColumns();
+    d.buttons = {
+        // Each holiday's name into the empty day cells of its month's sheets.
+        {QStringLiteral("CmdSinkronisasi"), QStringLiteral("Sinkronisasi"), 11160, 240, 1570, 490, ButtonPlace::Fixed,
+         [](RecordListForm& list) { static_cast<BbLibur&>(list).Sinkronisasi(); },
+         Look(QStringLiteral("Tahoma"), 9)},
+        // The Excel export of the filtered holidays.
+        {QStringLiteral("CmdEksport"), QStringLiteral("Eksport ke Excel"), 15240, 60, 1335, 200,
+         ButtonPlace::ListRight,
+         [](RecordListForm& list) {
+             ListExport::ExportSelection(QStringLiteral("Libur"), ExportColumns(), list.queryFiltered(),
+                                         ExportColumns());
+         },
+         {}},
+        // The import window BbLiburImport, a child window of the main window.
+        {QStringLiteral("CmdImport"), QStringLiteral("Import dari Excel"), 15240, 300, 1335, 200,
+         ButtonPlace::ListRight, [](RecordListForm&) { BbLiburImport::Open(); }, {}},
+        // The HTML report htm/Libur.htm of the rows shown.
+        {QStringLiteral("CmdEksportHTML"), QStringLiteral("Eksport ke HTML"), 15240, 560, 1335, 195,
+         ButtonPlace::ListRight,
+         [](RecordListForm& list) {
+             ListExport::ExportShownRows(QStringLiteral("Libur"), QStringLiteral("LIBUR"), list.filterStates(),
+                                         list.rowsAsShown());
+         },
+         {}},
+    };
+    d.inputDialog = [] { return new BbLiburInput; };
+    return d;
+}
+
+BbLibur::BbLibur(QWidget* parent) : RecordListForm(Description(), parent) {
+    // The synchronisation writes into every monthly sheet: it is offered to
+    // those who may change holidays.
+    if (CandyButton* b = button(QStringLiteral("CmdSinkronisasi"))) b->setHidden(!ReadAreaRights(QStringLiteral("Libur")).edit);
+}
+
+void BbLibur::Sinkronisasi() {
+    CandyButton* b = button(QStringLiteral("CmdSinkronisasi"));
+    if (b) b->setEnabled(false);
+    const HolidaySync::Result r = HolidaySync::Run(MainConnection);
+    MessageBox::show(HolidaySync::Message(r), MessageBox::Buttons::Ok,
+                     r.ok ? MessageBox::Icon::Information : MessageBox::Icon::Critical, QStringLiteral("Sinkronisasi"),
+                     MessageBox::Answer::Ok, this);
+    if (b) b->setEnabled(true);
+}
