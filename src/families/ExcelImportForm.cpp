@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/ImportWorkbook.h"
 #include "core/MainHost.h"
+#include "core/RecordServices.h"
 #include "core/WindowLook.h"
 #include "families/FormKit.h"
 #include "families/ListExport.h"
@@ -48,10 +49,17 @@ bool plainNames(const ExcelImportDescription& d) {
            d.keyColumnByName < d.columns.size();
 }
 
+// What the user may do to the table in this run.
+struct RowRights {
+    bool add = true, change = true;
+};
+
 // One row: find the first stored row with the key, then change it or add a
 // new one in one statement of the batch's unit. Stored when the table took
-// the row; a row refusal leaves the batch going.
-WriteResult importRow(WriteUnit& unit, const ExcelImportDescription& d, int keyIndex, const QStringList& row) {
+// the row; a row refusal (a row the rights do not allow among them) leaves
+// the batch going.
+WriteResult importRow(WriteUnit& unit, const ExcelImportDescription& d, int keyIndex, const QStringList& row,
+                      const RowRights& rights) {
     QStringList cells;
     cells.reserve(d.columns.size());
     for (int c = 0; c < d.columns.size(); ++c) cells << (c < row.size() ? Vb::Trim(row[c]) : QString());
@@ -74,6 +82,8 @@ WriteResult importRow(WriteUnit& unit, const ExcelImportDescription& d, int keyI
         values << cells[c];
     }
     if (names.isEmpty()) return WriteResult::refused(Refusal::MissingValue);
+
+    if (rowid.isValid() ? !rights.change : !rights.add) return WriteResult::refused(Refusal::NotAllowed);
 
     WriteResult r;
     if (rowid.isValid()) {
@@ -149,10 +159,20 @@ Result ImportRows(const ExcelImportDescription& d, Mode mode, const std::vector<
         return result;
     }
     const int keyIndex = mode == Mode::UpdateColumn2 ? d.keyColumnByName : d.keyColumnByCode;
+    RowRights rights;
+    if (!d.rightsArea.isEmpty()) {
+        const AreaRights granted = ReadAreaRights(d.rightsArea);
+        rights = {granted.add, granted.edit};
+    }
+    int denied = 0;
     BatchWriter writer(keep);
     const BatchWriter::Result r = writer.run(
         total,
-        [&](WriteUnit& unit, long long i) { return importRow(unit, d, keyIndex, rows[static_cast<size_t>(i)]); },
+        [&](WriteUnit& unit, long long i) {
+            const WriteResult w = importRow(unit, d, keyIndex, rows[static_cast<size_t>(i)], rights);
+            if (w.refusal == Refusal::NotAllowed) ++denied;
+            return w;
+        },
         [&](const BatchWriter::Progress& p) {
             if (progress) progress(static_cast<int>(p.done), total);
         });
@@ -162,7 +182,9 @@ Result ImportRows(const ExcelImportDescription& d, Mode mode, const std::vector<
         return result;
     }
     result.stored = static_cast<int>(r.stored);
-    result.refused = static_cast<int>(r.refused);
+    // A denied row is counted as denied, also when its batch was refused after it.
+    result.denied = denied;
+    result.refused = static_cast<int>(r.refused) - denied;
     result.stoppedBy = r.batchRefusal.refusal;
     return result;
 }
@@ -533,6 +555,9 @@ void ExcelImportForm::IMPORT() {
     }
     QString text = QStringLiteral("Import sudah dilakukan    ") + kCrLf +
                    QStringLiteral("%1 baris tersimpan, %2 baris ditolak.").arg(r.stored).arg(r.refused);
+    if (r.denied > 0)
+        text += kCrLf + QStringLiteral("%1 baris tidak diimport: anda tidak berhak menambah atau mengubah data ini.")
+                            .arg(r.denied);
     // The run stopped because the file took no more rows: say so.
     if (r.stoppedBy != Refusal::None)
         text += kCrLf + QStringLiteral("Import berhenti: database tidak dapat ditulis.");

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/MainHost.h"
 #include "platform/FileDialog.h"
 #include "platform/SheetReader.h"
 #include "platform/WriteUnit.h"
@@ -35,6 +36,10 @@ struct ExcelImportDescription {
     QStringList columns;
     int keyColumnByCode = 0;  // index into columns: modes NORMAL and UPDATE COLOM 1 BASED
     int keyColumnByName = 1;  // index into columns: mode UPDATE COLOM 2 BASED
+    // The rights area whose add right a new row needs and whose edit right a
+    // change of a stored row needs ("Libur": LiburA, LiburB), read once per
+    // run. Empty: every row may be written.
+    QString rightsArea;
 };
 
 namespace ExcelImport {
@@ -55,6 +60,7 @@ bool PreviewRows(const ExcelImportDescription& d, const SheetReader::Sheet& shee
 struct Result {
     int stored = 0;   // rows added or changed, all in the file
     int refused = 0;  // rows the table refused: no key, a key held by another row, a value too long, ...
+    int denied = 0;   // rows not written because the user may not add (new row) or change (stored row)
     // What stopped the run when the file could not be written (busy, full,
     // read-only, gone, ...): the rows of that batch and every later row are
     // counted as refused. None when the run went through.
@@ -69,7 +75,9 @@ using Progress = std::function<void(int done, int total)>;
 // mode's key (the whole cell without surrounding blanks; an empty key matches
 // nothing) against the first stored row with that value; a matched row gets
 // the row's non-empty cells, an unmatched one becomes a new row of them. A
-// row is stored whole or not at all. The rows are written in batches
+// row is stored whole or not at all; a row the user's rights do not allow
+// (the description's rights area) is denied and nothing of it is written.
+// The rows are written in batches
 // (platform/BatchWriter.h); `progress` is called between them, with no
 // transaction open.
 Result ImportRows(const ExcelImportDescription& d, Mode mode, const std::vector<QStringList>& rows,
@@ -90,6 +98,16 @@ public:
     void IMPORT();
 
     const ExcelImportDescription& description() const { return d_; }
+
+    // A member's "Import dari Excel": brings its one window to the front as
+    // a child window of the main window, creating it on first use.
+    template <class Member>
+    static Member* Open() {
+        static QPointer<Member> window;
+        if (!window) window = new Member(MainHost::window());
+        MainHost::showChild(window);
+        return window;
+    }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

@@ -33,6 +33,7 @@ Outcome outcomeOf(const WriteResult& r) {
     case Refusal::DiskFull: return Outcome::DiskFull;
     case Refusal::ReadOnly: return Outcome::ReadOnly;
     case Refusal::FileGone: return Outcome::FileGone;
+    case Refusal::NotAllowed:
     case Refusal::Other: return Outcome::Failed;
     }
     return Outcome::Failed;

@@ -58,7 +58,7 @@ RecordListDescription BbLibur::Description() {
          {}},
         // The import window BbLiburImport, a child window of the main window.
         {QStringLiteral("CmdImport"), QStringLiteral("Import dari Excel"), 15240, 300, 1335, 200,
-         ButtonPlace::ListRight, [](RecordListForm&) { BbLiburImport::Open(); }, {}},
+         ButtonPlace::ListRight, [](RecordListForm&) { ExcelImportForm::Open<BbLiburImport>(); }, {}},
         // The HTML report htm/Libur.htm of the rows shown.
         {QStringLiteral("CmdEksportHTML"), QStringLiteral("Eksport ke HTML"), 15240, 560, 1335, 195,
          ButtonPlace::ListRight,

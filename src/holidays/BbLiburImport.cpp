@@ -1,9 +1,5 @@
 #include "holidays/BbLiburImport.h"
 
-#include "core/MainHost.h"
-
-#include <QPointer>
-
 ExcelImportDescription BbLiburImport::Description() {
     ExcelImportDescription d;
     d.title = QStringLiteral("IMPORT LIBUR");
@@ -12,16 +8,11 @@ ExcelImportDescription BbLiburImport::Description() {
                  QStringLiteral("Thn"),  QStringLiteral("Keterangan"), QStringLiteral("TA")};
     d.keyColumnByCode = 0;  // Kode
     d.keyColumnByName = 1;  // Nama
+    // A new holiday needs LiburA, a change of a stored one LiburB.
+    d.rightsArea = QStringLiteral("Libur");
     return d;
 }
 
 BbLiburImport::BbLiburImport(QWidget* parent) : ExcelImportForm(Description(), parent) {
     setObjectName(QStringLiteral("BbLiburImport"));
-}
-
-BbLiburImport* BbLiburImport::Open() {
-    static QPointer<BbLiburImport> window;
-    if (!window) window = new BbLiburImport(MainHost::window());
-    MainHost::showChild(window);
-    return window;
 }

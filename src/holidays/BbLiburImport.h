@@ -8,7 +8,4 @@ class BbLiburImport : public ExcelImportForm {
 public:
     explicit BbLiburImport(QWidget* parent = nullptr);
     static ExcelImportDescription Description();
-    // "Import dari Excel" of the holiday list: brings the one import window to
-    // the front as a child window of the main window, creating it on first use.
-    static BbLiburImport* Open();
 };

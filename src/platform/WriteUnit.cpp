@@ -49,7 +49,8 @@ WriteResult WriteResult::fromCode(int code) {
 }
 
 bool WriteResult::rowRefused() const {
-    return refusal == Refusal::DuplicateKey || refusal == Refusal::TooLong || refusal == Refusal::MissingValue;
+    return refusal == Refusal::DuplicateKey || refusal == Refusal::TooLong || refusal == Refusal::MissingValue ||
+           refusal == Refusal::NotAllowed;
 }
 
 WriteUnit::WriteUnit(std::shared_ptr<Database> db) : db_(std::move(db)) {

@@ -48,6 +48,7 @@ enum class Refusal {
     DiskFull,      // the disk or the database's page limit is full
     ReadOnly,      // the file or its folder cannot be written
     FileGone,      // the file was deleted or replaced under the open connection
+    NotAllowed,    // the user's rights do not allow the row (decided by the caller, never by the engine)
     Other,         // no connection, a statement the engine refused, an I/O fault, ...
 };
 
@@ -60,7 +61,7 @@ struct WriteResult {
     // The refusal that an extended result code stands for (SQLITE_OK: None).
     static WriteResult fromCode(int extendedCode);
     static WriteResult refused(Refusal r, int code = 0) { return WriteResult{r, code, 0}; }
-    // DuplicateKey, TooLong and MissingValue: the row was refused, the file is fine.
+    // DuplicateKey, TooLong, MissingValue and NotAllowed: the row was refused, the file is fine.
     bool rowRefused() const;
 };
 

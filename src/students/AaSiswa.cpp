@@ -48,7 +48,7 @@ RecordListDescription AaSiswa::Description() {
          ButtonPlace::ListRight, &RecordListForm::Eksport},
         // The import window AaSiswaImport, a child window of the main window.
         {QStringLiteral("CmdImport"), QStringLiteral("Import dari Excel"), 15240, 300, 1335, 200,
-         ButtonPlace::ListRight, [](RecordListForm&) { AaSiswaImport::Open(); }},
+         ButtonPlace::ListRight, [](RecordListForm&) { ExcelImportForm::Open<AaSiswaImport>(); }},
         // The HTML report htm/Siswa.htm of the rows shown.
         {QStringLiteral("CmdEksportHTML"), QStringLiteral("Eksport ke HTML"), 15240, 560, 1335, 195,
          ButtonPlace::ListRight, &RecordListForm::EksportHTML},

@@ -1,9 +1,5 @@
 #include "students/AaSiswaImport.h"
 
-#include "core/MainHost.h"
-
-#include <QPointer>
-
 ExcelImportDescription AaSiswaImport::Description() {
     ExcelImportDescription d;
     d.title = QStringLiteral("IMPORT SISWA");
@@ -17,11 +13,4 @@ ExcelImportDescription AaSiswaImport::Description() {
 
 AaSiswaImport::AaSiswaImport(QWidget* parent) : ExcelImportForm(Description(), parent) {
     setObjectName(QStringLiteral("AaSiswaImport"));
-}
-
-AaSiswaImport* AaSiswaImport::Open() {
-    static QPointer<AaSiswaImport> window;
-    if (!window) window = new AaSiswaImport(MainHost::window());
-    MainHost::showChild(window);
-    return window;
 }

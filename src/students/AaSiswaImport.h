@@ -8,7 +8,4 @@ class AaSiswaImport : public ExcelImportForm {
 public:
     explicit AaSiswaImport(QWidget* parent = nullptr);
     static ExcelImportDescription Description();
-    // "Import dari Excel" of the student list: brings the one import window to
-    // the front as a child window of the main window, creating it on first use.
-    static AaSiswaImport* Open();
 };

@@ -6,7 +6,7 @@
 // blanks around values) and "Sebagian" (Kode and Nama only); students.xls has
 // "Siswa", "TanpaJudul" (no header row) and "Kosong" (empty);
 // students-nosheets.xlsx is a package without sheets.
-#include "support/Fixture.h"
+#include "support/ImportWindowTest.h"
 
 #include "platform/FileDialog.h"
 #include "platform/SheetReader.h"
@@ -77,57 +77,8 @@ bool appendRows(const QString& path, const std::vector<QStringList>& rows) {
 
 }  // namespace
 
-class StudentImport : public TandaraTest {
+class StudentImport : public ImportWindowTest<AaSiswaImport> {
 protected:
-    void SetUp() override {
-        TandaraTest::SetUp();
-        makeDatabase();
-        form = new AaSiswaImport;
-        form->resize(1200, 800);
-        form->show();
-        settle();
-    }
-    void TearDown() override {
-        delete form;
-        TandaraTest::TearDown();
-    }
-
-    template <class T> T* control(const char* name) {
-        T* w = form->findChild<T*>(QLatin1String(name));
-        EXPECT_TRUE(w) << name;
-        return w;
-    }
-    void click(const char* name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
-    void chooseFile(const QString& path) {
-        dialogs.choose(path);
-        click("CmdCari");
-    }
-    QStringList sheets() {
-        QStringList s;
-        QComboBox* c = control<QComboBox>("cmbSheets");
-        for (int i = 0; i < c->count(); ++i) s << c->itemText(i);
-        return s;
-    }
-    // Picks a sheet in the drop-down list with the keyboard, as a user does.
-    void pickSheet(const QString& name) {
-        QComboBox* c = control<QComboBox>("cmbSheets");
-        const int i = c->findText(name);
-        ASSERT_GE(i, 0) << qPrintable(name);
-        c->setFocus();
-        c->setCurrentIndex(i - 1);
-        QTest::keyClick(c, i == 0 ? Qt::Key_Home : Qt::Key_Down);
-        ASSERT_EQ(c->currentText(), name);
-    }
-    void setMode(const QString& text) {
-        QComboBox* m = control<QComboBox>("TxtMode");
-        m->lineEdit()->selectAll();
-        QTest::keyClicks(m->lineEdit(), text);
-    }
-    int previewCount() { return control<QTreeView>("LV1")->model()->rowCount(); }
-    QString previewCell(int row, int column) {
-        auto* model = control<QTreeView>("LV1")->model();
-        return model->data(model->index(row, column)).toString();
-    }
     QStringList student(const QString& kode) {
         const RecordSet rs = db().query(
             "SELECT Kode, Nama, Kelas, Jurusan, Jenjang, TA, NoAbsen FROM Siswa WHERE Kode = ? COLLATE BINARY", {kode});
@@ -141,9 +92,6 @@ protected:
                               {v[0], v[1], v[2], v[3], v[4], v[5], v[6]}).ok());
     }
     QString count() { return scalar("SELECT count(*) FROM Siswa"); }
-
-    ScriptedFileDialogs dialogs;
-    AaSiswaImport* form = nullptr;
 };
 
 TEST_F(StudentImport, LoadsWithTitleColumnsAndTheNormalMode) {
