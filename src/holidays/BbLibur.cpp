@@ -2,23 +2,11 @@
 
 #include "core/Globals.h"
 #include "core/RecordServices.h"
-#include "families/ListExport.h"
 #include "holidays/BbLiburImport.h"
 #include "holidays/BbLiburInput.h"
 #include "holidays/HolidaySync.h"
 #include "platform/CandyButton.h"
 #include "platform/MessageBox.h"
-
-namespace {
-
-const QStringList& ExportColumns() {
-    static const QStringList c{QStringLiteral("Kode"),       QStringLiteral("Nama"), QStringLiteral("Tgl"),
-                               QStringLiteral("Bln"),        QStringLiteral("Thn"),  QStringLiteral("Keterangan"),
-                               QStringLiteral("TA")};
-    return c;
-}
-
-}  // namespace
 
 RecordListDescription BbLibur::Description() {
     RecordListDescription d;
@@ -42,7 +30,8 @@ RecordListDescription BbLibur::Description() {
                  NamedFilter(QStringLiteral("Bln"), QStringLiteral("Bln"), 6239),
                  NamedFilter(QStringLiteral("Thn"), QStringLiteral("Thn"), 7678),
                  NamedFilter(QStringLiteral("TA"), QStringLiteral("TA"), 9117)};
-    d.searchColumns = ExportColumns();
+    d.searchColumns = {QStringLiteral("Kode"), QStringLiteral("Nama"),       QStringLiteral("Tgl"), QStringLiteral("Bln"),
+                       QStringLiteral("Thn"),  QStringLiteral("Keterangan"), QStringLiteral("TA")};
     d.buttons = {
         // Each holiday's name into the empty day cells of its month's sheets.
         {QStringLiteral("CmdSinkronisasi"), QStringLiteral("Sinkronisasi"), 11160, 240, 1570, 490, ButtonPlace::Fixed,
@@ -50,25 +39,18 @@ RecordListDescription BbLibur::Description() {
          Look(QStringLiteral("Tahoma"), 9)},
         // The Excel export of the filtered holidays.
         {QStringLiteral("CmdEksport"), QStringLiteral("Eksport ke Excel"), 15240, 60, 1335, 200,
-         ButtonPlace::ListRight,
-         [](RecordListForm& list) {
-             ListExport::ExportSelection(QStringLiteral("Libur"), ExportColumns(), list.queryFiltered(),
-                                         ExportColumns());
-         },
-         {}},
+         ButtonPlace::ListRight, &RecordListForm::Eksport},
         // The import window BbLiburImport, a child window of the main window.
         {QStringLiteral("CmdImport"), QStringLiteral("Import dari Excel"), 15240, 300, 1335, 200,
-         ButtonPlace::ListRight, [](RecordListForm&) { ExcelImportForm::Open<BbLiburImport>(); }, {}},
+         ButtonPlace::ListRight, [](RecordListForm&) { ExcelImportForm::Open<BbLiburImport>(); }},
         // The HTML report htm/Libur.htm of the rows shown.
         {QStringLiteral("CmdEksportHTML"), QStringLiteral("Eksport ke HTML"), 15240, 560, 1335, 195,
-         ButtonPlace::ListRight,
-         [](RecordListForm& list) {
-             ListExport::ExportShownRows(QStringLiteral("Libur"), QStringLiteral("LIBUR"), list.filterStates(),
-                                         list.rowsAsShown());
-         },
-         {}},
+         ButtonPlace::ListRight, &RecordListForm::EksportHTML},
     };
     d.inputDialog = [] { return new BbLiburInput; };
+    d.exports.name = QStringLiteral("Libur");
+    d.exports.title = QStringLiteral("LIBUR");
+    d.exports.columns = d.searchColumns;  // Kode, Nama, Tgl, Bln, Thn, Keterangan, TA
     return d;
 }
 
@@ -80,6 +62,11 @@ BbLibur::BbLibur(QWidget* parent) : RecordListForm(Description(), parent) {
 
 void BbLibur::Sinkronisasi() {
     CandyButton* b = button(QStringLiteral("CmdSinkronisasi"));
+    // The right is read again: it may have been taken since the list opened.
+    if (!ReadAreaRights(QStringLiteral("Libur")).edit) {
+        if (b) b->hide();
+        return;
+    }
     if (b) b->setEnabled(false);
     const HolidaySync::Result r = HolidaySync::Run(MainConnection);
     MessageBox::show(HolidaySync::Message(r), MessageBox::Buttons::Ok,

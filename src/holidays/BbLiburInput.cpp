@@ -2,6 +2,8 @@
 
 #include "holidays/HolidaySync.h"
 
+#include <QLineEdit>
+
 namespace {
 
 // AturFaktur: the code of the date texts shown, into the hidden code box.
@@ -72,4 +74,8 @@ RecordInputDescription BbLiburInput::Description() {
     return d;
 }
 
-BbLiburInput::BbLiburInput() : RecordInputForm(Description()) {}
+BbLiburInput::BbLiburInput() : RecordInputForm(Description()) {
+    // The code is built, never typed: its box holds all of it, so that a code
+    // longer than its column is refused when saved, never cut to another code.
+    if (auto* kode = findChild<QLineEdit*>(QStringLiteral("TxtKode"))) kode->setMaxLength(32767);
+}

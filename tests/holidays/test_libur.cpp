@@ -3,6 +3,8 @@
 // hidden code rebuilt from the date.
 #include "holiday_windows.h"
 
+#include "platform/SheetReader.h"
+
 #include <QFile>
 
 TEST_F(HolidayWindows, TheListShowsTitleHiddenKodeFiltersAndSearchesTheSevenColumns) {
@@ -120,17 +122,52 @@ TEST_F(HolidayWindows, SinkronisasiFillsTheEmptyDayCellsAndSaysWhatItDid) {
 TEST_F(HolidayWindows, SinkronisasiIsOfferedToThoseWhoMayChangeHolidays) {
     ASSERT_TRUE(db().exec("INSERT INTO MasterUser (Kode, Nama, LiburA, LiburB, LiburC) VALUES ('a', 'a', 1, 0, 1), "
                           "('b', 'b', 0, 1, 0)").ok());
+    addHoliday({"20240817", "Kemerdekaan", "17", "08", "2024", QVariant(), QVariant()});
+    ASSERT_TRUE(db().exec("INSERT INTO PresensiBulan (Faktur, Bln, Thn) VALUES ('202408-A', '08', '2024')").ok());
     RunWithoutLogin = false;
-    CurrentUserName = "a";
+    CurrentUserName = CurrentUserKode = "a";
     openList();
     EXPECT_TRUE(button("CmdSinkronisasi")->isHidden());
     EXPECT_FALSE(button("CmdTambah")->isHidden());
     EXPECT_TRUE(button("CmdRubah")->isHidden());
     delete list.data();
-    CurrentUserName = "b";
+    CurrentUserName = CurrentUserKode = "b";
     openList();
     EXPECT_FALSE(button("CmdSinkronisasi")->isHidden());
     EXPECT_TRUE(button("CmdTambah")->isHidden());
+
+    // The right taken while the list is open: the button writes nothing and goes.
+    ASSERT_TRUE(db().exec("UPDATE MasterUser SET LiburB = 0 WHERE Kode = 'b'").ok());
+    QTest::mouseClick(button("CmdSinkronisasi"), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(scalar("SELECT count(*) FROM PresensiBulan WHERE T17 IS NOT NULL"), "0");
+    EXPECT_TRUE(button("CmdSinkronisasi")->isHidden());
+}
+
+// "Eksport ke Excel" writes the holidays the filters select, in code order,
+// as text cells: "08" stays "08", and a holiday stored with month "8" is not
+// one of August's "08".
+TEST_F(HolidayWindows, TheWorkbookHoldsTheFilteredHolidaysAsText) {
+    addHoliday({"20241225", "Natal", "25", "12", "2024", QVariant(), "2024/2025"});
+    addHoliday({"20240817", "Kemerdekaan <1945>", "17", "08", "2024", "Upacara", "2024/2025"});
+    addHoliday({"2024817", "Bulan Tanpa Nol", "17", "8", "2024", QVariant(), QVariant()});
+    openList();
+    combo("TxtThn")->setEditText("2024");
+    combo("TxtBln")->setEditText("08");
+    QTest::mouseClick(button("CmdRefresh"), Qt::LeftButton);
+    EXPECT_EQ(shownColumn(2), QStringList{"Kemerdekaan <1945>"});
+    QTest::mouseClick(button("CmdEksport"), Qt::LeftButton);
+    ASSERT_EQ(OpenedFiles().size(), 1) << qPrintable(messages.texts().join(" | "));
+    EXPECT_TRUE(OpenedFiles()[0].startsWith(file("xls/Libur-"))) << qPrintable(OpenedFiles()[0]);
+    QString err;
+    auto book = SheetReader::open(OpenedFiles()[0], &err);
+    ASSERT_TRUE(book) << qPrintable(err);
+    SheetReader::Sheet sheet;
+    ASSERT_TRUE(book->readSheet("Sheet1", &sheet, &err)) << qPrintable(err);
+    EXPECT_EQ(sheet.header, (QStringList{"Kode", "Nama", "Tgl", "Bln", "Thn", "Keterangan", "TA"}));
+    ASSERT_EQ(sheet.rows.size(), 1u);
+    EXPECT_EQ(sheet.rows[0], (QStringList{"20240817", "Kemerdekaan <1945>", "17", "08", "2024", "Upacara", "2024/2025"}));
 }
 
 TEST_F(HolidayWindows, TheHtmlReportHoldsTheShownRowsEscaped) {
@@ -145,4 +182,66 @@ TEST_F(HolidayWindows, TheHtmlReportHoldsTheShownRowsEscaped) {
     EXPECT_TRUE(html.contains("Nama:SEMUA"));
     EXPECT_TRUE(html.contains("<td>&lt;Kemerdekaan &amp; co&gt;</td>"));
     EXPECT_TRUE(html.contains("<td>20240817</td>"));
+}
+
+// Over-long input: a name box takes 250 characters and no more; a date whose
+// code would pass 250 characters is refused with a message, nothing stored,
+// and the dialog keeps what was typed.
+TEST_F(HolidayWindows, OverLongInputIsCutAtTheBoxOrRefusedWithAMessage) {
+    RecordInputForm* d = openAdd();
+    ASSERT_NE(d, nullptr);
+    type(d, "TxtNama", QString(251, QLatin1Char('n')));
+    EXPECT_EQ(d->text("TxtNama").size(), 250);
+    type(d, "TxtTgl", "17");
+    type(d, "TxtBln", "08");
+    type(d, "TxtThn", QString(249, QLatin1Char('9')));
+    messages.clear();
+    click(d, "CmdSimpan");
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].contains("terlalu panjang")) << qPrintable(messages.texts()[0]);
+    EXPECT_EQ(dialog(), d);
+    EXPECT_EQ(scalar("SELECT count(*) FROM Libur"), "0");
+
+    type(d, "TxtThn", "2024");
+    click(d, "CmdSimpan");
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(holiday("20240817").value(1), QString(250, QLatin1Char('n')));
+}
+
+// The small buttons beside the dialog's boxes open BbLiburKategori on their
+// value lists; a box offers its list's distinct values when it gets the focus
+// and keeps what was typed (and the code of the date with it).
+TEST_F(HolidayWindows, TheValueButtonsEditTheHolidayValueLists) {
+    RecordInputForm* d = openAdd();
+    ASSERT_NE(d, nullptr);
+    ASSERT_FALSE(db().tableExists("LiburBln"));
+    QTest::mouseClick(d->findChild<QPushButton*>("CmdBln"), Qt::LeftButton);
+    settle();
+    auto* e = d->findChild<QWidget*>("BbLiburKategori");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->windowTitle(), "LiburBln");
+    EXPECT_TRUE(db().tableExists("LiburBln"));
+    auto* box = e->findChild<QLineEdit*>("TxtKode");
+    for (const char* v : {"08", "08", "12"}) {
+        box->clear();
+        typeText(box, v);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    EXPECT_EQ(column("SELECT Kode FROM LiburBln ORDER BY rowid"), (QStringList{"08", "08", "12"}));
+
+    // Another button switches the editor to its own list.
+    QTest::mouseClick(d->findChild<QPushButton*>("CmdNama"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(e->windowTitle(), "LiburNama");
+
+    type(d, "TxtTgl", "17");
+    type(d, "TxtThn", "2024");
+    type(d, "TxtBln", "8");
+    auto* bln = d->findChild<QComboBox*>("TxtBln");
+    focus(bln);
+    QStringList offered;
+    for (int i = 0; i < bln->count(); ++i) offered << bln->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"08", "12"}));
+    EXPECT_EQ(bln->currentText(), "8");
+    EXPECT_EQ(d->text("TxtKode"), "20240817");
 }
