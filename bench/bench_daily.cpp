@@ -11,8 +11,7 @@
 // (31 days, one day, the empty search) are in bench_lists.cpp.
 #include <benchmark/benchmark.h>
 
-#include "Measure.h"
-#include "School.h"
+#include "RegisterSchool.h"
 
 #include "attendance/DePresensi.h"
 #include "core/Globals.h"
@@ -35,43 +34,9 @@ namespace {
 
 using namespace Measure;
 
-// The last day of the generated school year.
-const QDateTime kNow(QDate(2024, 4, 30), QTime(13, 0));
-
-// A working copy of the school opened as the program opens it; the written
-// files are recorded, not opened.
-struct Register {
-    BenchSchool::WorkingCopy school;
-    explicit Register(const QString& name) : school(QStringLiteral("daily-") + name) {
-        InitGlobals();
-        RunWithoutLogin = true;
-        Clock::set(kNow);
-        Shell::setRecording(true);
-        MessageBox::setHandler([](const MessageBox::Shown& s) { return s.defaultAnswer; });
-    }
-    ~Register() {
-        MessageBox::clearHandler();
-        Shell::setRecording(false);
-        Clock::reset();
-        RunWithoutLogin = false;
-    }
-};
-
-// Times `action` once per iteration and reports it beside the bare query.
-template <class Action>
-void measure(benchmark::State& state, Action action, double bare) {
-    std::vector<double> t;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        action();
-        t.push_back(msSince(t0));
-    }
-    reportBesideBare(state, median(t), bare);
-}
-
 // "Eksport Semua": every record of the register into a new workbook.
 void DailyEksportSemua(benchmark::State& state) {
-    Register r(QStringLiteral("all"));
+    RegisterSchool r(QStringLiteral("daily-all"));
     if (!r.school.ok()) {
         state.SkipWithError("no school");
         return;
@@ -80,7 +45,7 @@ void DailyEksportSemua(benchmark::State& state) {
     const double bare = bareMs(QStringLiteral("SELECT * FROM Presensi WHERE Faktur <> '' ORDER BY Faktur"), {}, 3);
     const double before = statusMb("VmRSS:");
     const bool reset = resetPeak();
-    measure(state, [&form] { form.EksportAll(); }, bare);
+    measureAction(state, [&form] { form.EksportAll(); }, bare);
     const double peak = statusMb("VmHWM:");
     state.counters["rss_before_MB"] = before;
     state.counters["peak_growth_MB"] = peak - before;
@@ -95,16 +60,16 @@ BENCHMARK(DailyEksportSemua)->Iterations(3)->UseRealTime()->Unit(benchmark::kMil
 
 // "Cetak Daftar" of the list of one day.
 void DailyCetakDaftarOneDay(benchmark::State& state) {
-    Register r(QStringLiteral("print"));
+    RegisterSchool r(QStringLiteral("daily-print"));
     if (!r.school.ok()) {
         state.SkipWithError("no school");
         return;
     }
     DePresensi form;
-    form.findChild<QDateEdit*>(QStringLiteral("TxtTanggal1"))->setDate(kNow.date());
+    form.findChild<QDateEdit*>(QStringLiteral("TxtTanggal1"))->setDate(kSchoolLastDay.date());
     const RecordStore::Statement s = form.filteredStatement();
     const double bare = bareMs(s.sql, s.params, 9);
-    measure(state, [&form] { form.EksportHTML(); }, bare);
+    measureAction(state, [&form] { form.EksportHTML(); }, bare);
     state.counters["rows"] = form.list()->rowCount();
 }
 BENCHMARK(DailyCetakDaftarOneDay)->Iterations(15)->UseRealTime()->Unit(benchmark::kMillisecond);

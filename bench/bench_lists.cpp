@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Measure.h"
+#include "RegisterSchool.h"
 #include "School.h"
 
 #include "attendance/DePresensi.h"
@@ -41,31 +42,14 @@
 
 namespace {
 
+using Measure::kSchoolLastDay;
 using Measure::median;
+using Measure::RegisterSchool;
 using Measure::Paints;
 using Measure::resetPeak;
 using Measure::showWindow;
 using Measure::shownFill;
 using Measure::statusMb;
-
-// The last day of the generated school year: the daily list's default range
-// is 31 March to 30 April 2024.
-const QDateTime kNow(QDate(2024, 4, 30), QTime(13, 0));
-
-// A working copy of the school opened as the program opens it, on the last
-// day of its school year.
-struct Register {
-    BenchSchool::WorkingCopy school;
-    explicit Register(const QString& name) : school(QStringLiteral("lists-") + name) {
-        InitGlobals();
-        RunWithoutLogin = true;
-        Clock::set(kNow);
-    }
-    ~Register() {
-        Clock::reset();
-        RunWithoutLogin = false;
-    }
-};
 
 // The statement stepped to its end, building nothing: the median of `n` runs.
 double bareQueryMs(const RecordStore::Statement& s, int n) { return Measure::bareMs(s.sql, s.params, n); }
@@ -85,20 +69,20 @@ void measure(benchmark::State& state, RecordListForm& form, const std::function<
 // The daily list over its default 31 days (about 98,000 rows), and of one
 // day (about 4,900 rows).
 void DailyListFilled(benchmark::State& state) {
-    Register r(QStringLiteral("daily"));
+    RegisterSchool r(QStringLiteral("lists-daily"));
     if (!r.school.ok()) {
         state.SkipWithError("no school");
         return;
     }
     DePresensi form;
-    if (state.range(0) == 1) form.findChild<QDateEdit*>("TxtTanggal1")->setDate(kNow.date());
+    if (state.range(0) == 1) form.findChild<QDateEdit*>("TxtTanggal1")->setDate(kSchoolLastDay.date());
     measure(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement(), 5);
 }
 BENCHMARK(DailyListFilled)->Arg(0)->Arg(1)->ArgName("oneDay")->Iterations(15)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A search with an empty box: every row of the daily register (about 960,000).
 void DailyListSearchAll(benchmark::State& state) {
-    Register r(QStringLiteral("search"));
+    RegisterSchool r(QStringLiteral("lists-search"));
     if (!r.school.ok()) {
         state.SkipWithError("no school");
         return;
@@ -116,7 +100,7 @@ BENCHMARK(DailyListSearchAll)->Iterations(3)->UseRealTime()->Unit(benchmark::kMi
 
 // The monthly list of one month: 5,000 sheets of 41 columns.
 void MonthlyListOfAMonth(benchmark::State& state) {
-    Register r(QStringLiteral("monthly"));
+    RegisterSchool r(QStringLiteral("lists-monthly"));
     if (!r.school.ok()) {
         state.SkipWithError("no school");
         return;
@@ -128,7 +112,7 @@ BENCHMARK(MonthlyListOfAMonth)->Iterations(25)->UseRealTime()->Unit(benchmark::k
 
 // The student list of all 5,000 students, shown.
 void StudentListShown(benchmark::State& state) {
-    Register r(QStringLiteral("students"));
+    RegisterSchool r(QStringLiteral("lists-students"));
     if (!r.school.ok()) {
         state.SkipWithError("no school");
         return;

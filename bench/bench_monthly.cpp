@@ -14,8 +14,7 @@
 // columns, under 150 ms) is measured with the other lists in bench_lists.cpp.
 #include <benchmark/benchmark.h>
 
-#include "Measure.h"
-#include "School.h"
+#include "RegisterSchool.h"
 
 #include "core/Globals.h"
 #include "monthly/DdPresensiBulan.h"
@@ -36,34 +35,12 @@
 namespace {
 
 // The last day of the generated school year: the list opens on April 2024.
-const QDateTime kNow(QDate(2024, 4, 30), QTime(13, 0));
+const QDateTime kSchoolLastDay(QDate(2024, 4, 30), QTime(13, 0));
 
 using namespace Measure;
 
 // A statement of the list, stepped to its end building nothing.
 double bareListMs(const RecordStore::Statement& s, int n) { return Measure::bareMs(s.sql, s.params, n); }
-
-// A working copy of the school opened as the program opens it, on the last
-// day of its school year; written files are recorded, not opened.
-struct Register {
-    BenchSchool::WorkingCopy school;
-    // `encrypted`: the school encrypted, opened with its database.key.
-    Register(const QString& name, bool encrypted)
-        : school(QStringLiteral("monthly-") + name + (encrypted ? QStringLiteral("-encrypted") : QString()),
-                 encrypted ? BenchSchool::Encryption::Encrypted : BenchSchool::Encryption::Plain) {
-        InitGlobals();
-        RunWithoutLogin = true;
-        Clock::set(kNow);
-        Shell::setRecording(true);
-        MessageBox::setHandler([](const MessageBox::Shown& s) { return s.defaultAnswer; });
-    }
-    ~Register() {
-        MessageBox::clearHandler();
-        Shell::setRecording(false);
-        Clock::reset();
-        RunWithoutLogin = false;
-    }
-};
 
 // The list's fill timed until its viewport has painted, per iteration.
 void measureShown(benchmark::State& state, DdPresensiBulan& form, const std::function<void()>& fill, double bare) {
@@ -75,22 +52,11 @@ void measureShown(benchmark::State& state, DdPresensiBulan& form, const std::fun
     state.counters["rows"] = form.list()->rowCount();
 }
 
-// Times `action` once per iteration and reports it beside the bare query.
-void measureAction(benchmark::State& state, const std::function<void()>& action, double bare) {
-    std::vector<double> t;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        action();
-        t.push_back(msSince(t0));
-    }
-    reportBesideBare(state, median(t), bare);
-}
-
 // A search over every sheet of the register: a text found in a few day
 // cells ("Sakit", never written by the generator: no hit, every row read),
 // and the empty search, which lists all 50,000 sheets.
 void MonthlySearchWholeRegister(benchmark::State& state) {
-    Register r(QStringLiteral("search"), state.range(1) != 0);
+    RegisterSchool r(QStringLiteral("monthly-search"), state.range(1) != 0);
     if (!r.school.ok()) {
         state.SkipWithError("no school");
         return;
@@ -104,7 +70,7 @@ BENCHMARK(MonthlySearchWholeRegister)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({
 
 // "Eksport Semua": every sheet of the register into a new workbook.
 void MonthlyEksportSemua(benchmark::State& state) {
-    Register r(QStringLiteral("all"), state.range(0) != 0);
+    RegisterSchool r(QStringLiteral("monthly-all"), state.range(0) != 0);
     if (!r.school.ok()) {
         state.SkipWithError("no school");
         return;
@@ -127,7 +93,7 @@ BENCHMARK(MonthlyEksportSemua)->Arg(0)->Arg(1)->ArgName("encrypted")->Iterations
 
 // "Cetak Daftar" of the month the list opens on: 5,000 rows of 39 cells.
 void MonthlyCetakDaftarOneMonth(benchmark::State& state) {
-    Register r(QStringLiteral("print"), state.range(0) != 0);
+    RegisterSchool r(QStringLiteral("monthly-print"), state.range(0) != 0);
     if (!r.school.ok()) {
         state.SkipWithError("no school");
         return;

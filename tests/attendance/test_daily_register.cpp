@@ -4,6 +4,7 @@
 // say why), the value lists and DePresensiKategori, and the three exports read
 // back from the files they wrote.
 #include "support/Fixture.h"
+#include "support/SheetReadBack.h"
 #include "support/RealX.h"
 #include "attendance/DailyFixture.h"
 
@@ -316,16 +317,6 @@ protected:
         ReportHeader2 = "Jl. Mawar <1> & 2";
         ReportHeader3 = "";
     }
-    SheetReader::Sheet readBack(const QString& path) {
-        QString err;
-        SheetReader::Sheet sheet;
-        auto book = SheetReader::open(path, &err);
-        EXPECT_TRUE(book) << qPrintable(err);
-        if (book) {
-            EXPECT_TRUE(book->readSheet("Sheet1", &sheet, &err)) << qPrintable(err);
-        }
-        return sheet;
-    }
 };
 
 TEST_F(DailyExports, EksportDaftarWritesTheRowsAsShownUnderTheListsOwnHeaders) {
@@ -335,7 +326,7 @@ TEST_F(DailyExports, EksportDaftarWritesTheRowsAsShownUnderTheListsOwnHeaders) {
     in<QCheckBox>("OpsiFilterTanggal")->click();  // off: A5 still shows the picked dates
     clickIn(list, "CmdEksportLV1");
     ASSERT_EQ(opened().size(), 1) << qPrintable(messages.texts().join("|"));
-    const SheetReader::Sheet s = readBack(opened()[0]);
+    const SheetReader::Sheet s = ReadBackSheet1(opened()[0]);
     EXPECT_EQ(s.header.value(0), "sma harapan");
     ASSERT_GE(s.rows.size(), 6u);
     // The reader leaves out the empty A3; then A4 to A6, the captions, the rows.
@@ -361,7 +352,7 @@ TEST_F(DailyExports, EksportSemuaWritesTheWholeRegisterWithRealDatesInKeyOrder) 
     QTest::keyClick(in<QLineEdit>("TxtCari"), Qt::Key_Return);  // the search plays no part
     clickIn(list, "CmdEksportAll");
     ASSERT_EQ(opened().size(), 1) << qPrintable(messages.texts().join("|"));
-    const SheetReader::Sheet s = readBack(opened()[0]);
+    const SheetReader::Sheet s = ReadBackSheet1(opened()[0]);
     EXPECT_EQ(s.header.mid(0, 11), (QStringList{"Faktur", "Tanggal", "Waktu", "Tgl", "Bln", "Thn", "SiswaKode",
                                                 "SiswaNama", "SiswaKelas", "SiswaJurusan", "SiswaTA"}));
     ASSERT_EQ(s.rows.size(), 3u);
@@ -383,13 +374,13 @@ TEST_F(DailyExports, TheWholeTableIsReadInPagesWithoutLosingOrRepeatingARow) {
     wb.pageRows = 3;
     const QString path = ListExport::ExportTable(wb);
     ASSERT_FALSE(path.isEmpty());
-    const SheetReader::Sheet s = readBack(path);
+    const SheetReader::Sheet s = ReadBackSheet1(path);
     QStringList got;
     for (const QStringList& r : s.rows) got << r.value(0);
     EXPECT_EQ(got, (QStringList{"K0", "K1", "K2", "K3", "K4", "K5", "K6", "k7"}));
     // A name that is no plain identifier reaches no statement: captions only.
     wb.table = "Presensi\" --";
-    const SheetReader::Sheet none = readBack(ListExport::ExportTable(wb));
+    const SheetReader::Sheet none = ReadBackSheet1(ListExport::ExportTable(wb));
     EXPECT_TRUE(none.rows.empty());
 }
 

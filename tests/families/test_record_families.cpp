@@ -4,6 +4,7 @@
 // filters, hidden record code and dates, a record code made from the
 // counter, a dialog that locks after saving).
 #include "support/Fixture.h"
+#include "support/SheetReadBack.h"
 #include "support/TestHost.h"
 
 #include "attendance/DailyFixture.h"
@@ -522,14 +523,6 @@ TEST_F(AttendanceVariant, AddOnlyChecksStopTheAddAndLetTheEditThrough) {
 
 namespace {
 
-SheetReader::Sheet readBack(const QString& path) {
-    QString err;
-    SheetReader::Sheet sheet;
-    auto book = SheetReader::open(path, &err);
-    EXPECT_TRUE(book && book->readSheet("Sheet1", &sheet, &err)) << qPrintable(err);
-    return sheet;
-}
-
 // The sheet XML's element of one cell: "<c r="B2" s="1"><v>45439.5</v></c>".
 QString cellXml(const QString& path, const QString& cell) {
     const QString xml = QString::fromUtf8(PackagePart(path, "xl/worksheets/sheet1.xml"));
@@ -569,7 +562,7 @@ TEST_F(AttendanceVariant, TheAttendanceExportsAreTheDescriptionsAndReadWhatFille
     ASSERT_EQ(OpenedFiles().size(), 1) << qPrintable(messages.texts().join(" | "));
     const QString daftar = OpenedFiles().last();
     EXPECT_TRUE(daftar.startsWith(file("xls/Presensi-")));
-    SheetReader::Sheet sheet = readBack(daftar);
+    SheetReader::Sheet sheet = ReadBackSheet1(daftar);
     EXPECT_EQ(sheet.header.value(0), "sma harapan");
     ASSERT_EQ(sheet.rows.size(), 7u);
     EXPECT_EQ(sheet.rows[1].value(0), "Kota");
@@ -614,7 +607,7 @@ TEST_F(AttendanceVariant, TheAttendanceExportsAreTheDescriptionsAndReadWhatFille
     // "Eksport Semua": every stored row under the column names, the dates as date cells.
     QTest::mouseClick(list->findChild<QPushButton*>("CmdEksportAll"), Qt::LeftButton);
     const QString semua = OpenedFiles().last();
-    sheet = readBack(semua);
+    sheet = ReadBackSheet1(semua);
     EXPECT_EQ(sheet.header, (QStringList{"Faktur", "Tanggal", "Waktu", "Tgl", "Bln", "Thn", "SiswaKode",
                                          "SiswaNama", "SiswaKelas", "SiswaJurusan", "SiswaTA"}));
     ASSERT_EQ(sheet.rows.size(), 3u);

@@ -7,6 +7,7 @@
 // read back from the files they wrote.
 #include "monthly/MonthlyFixture.h"
 #include "support/Fixture.h"
+#include "support/SheetReadBack.h"
 #include "support/RealX.h"
 
 #include "core/MainHost.h"
@@ -611,16 +612,6 @@ protected:
         ReportHeader2 = "Jl. Mawar <1> & 2";
         ReportHeader3 = "Telp 08";
     }
-    SheetReader::Sheet readBack(const QString& path) {
-        QString err;
-        SheetReader::Sheet sheet;
-        auto book = SheetReader::open(path, &err);
-        EXPECT_TRUE(book) << qPrintable(err);
-        if (book) {
-            EXPECT_TRUE(book->readSheet("Sheet1", &sheet, &err)) << qPrintable(err);
-        }
-        return sheet;
-    }
 };
 
 TEST_F(MonthlyExports, EksportDaftarWritesTheThirtyNineColumnsShownUnderTheListsOwnHeaders) {
@@ -631,7 +622,7 @@ TEST_F(MonthlyExports, EksportDaftarWritesTheThirtyNineColumnsShownUnderTheLists
     refresh();
     clickIn(list, "CmdEksportLV1");
     ASSERT_EQ(OpenedFiles().size(), 1) << qPrintable(messages.texts().join("|"));
-    const SheetReader::Sheet s = readBack(OpenedFiles()[0]);
+    const SheetReader::Sheet s = ReadBackSheet1(OpenedFiles()[0]);
     EXPECT_EQ(s.header.value(0), "sma harapan");
     ASSERT_EQ(s.rows.size(), 6u);
     EXPECT_EQ(s.rows[0].value(0), "Jl. Mawar <1> & 2");
@@ -657,7 +648,7 @@ TEST_F(MonthlyExports, EksportSemuaWritesEverySheetInKeyOrderWithTheRollNumberLa
     QTest::keyClick(in<QLineEdit>("TxtCari"), Qt::Key_Return);  // the search plays no part
     clickIn(list, "CmdEksportAll");
     ASSERT_EQ(OpenedFiles().size(), 1) << qPrintable(messages.texts().join("|"));
-    const SheetReader::Sheet s = readBack(OpenedFiles()[0]);
+    const SheetReader::Sheet s = ReadBackSheet1(OpenedFiles()[0]);
     QStringList header{"Faktur", "SiswaKode", "SiswaNama", "SiswaKelas", "SiswaJurusan", "SiswaTA", "Bln", "Thn"};
     header << days() << "SiswaNoAbsen";
     EXPECT_EQ(s.header, header);
