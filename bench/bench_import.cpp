@@ -7,7 +7,7 @@
 #include "core/Connection.h"
 #include "core/Globals.h"
 #include "core/Schema.h"
-#include "families/ExcelImportForm.h"
+#include "families/ExcelImport.h"
 #include "families/ListExport.h"
 #include "platform/Database.h"
 #include "platform/ProgramFolder.h"

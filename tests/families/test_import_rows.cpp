@@ -2,7 +2,7 @@
 // refusing rows, without the window.
 #include "support/Fixture.h"
 
-#include "families/ExcelImportForm.h"
+#include "families/ExcelImport.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include "support/Fixture.h"
 
 #include "core/RecordServices.h"
-#include "families/ExcelImportForm.h"
 #include "families/RecordStore.h"
 #include "students/AaSiswaImport.h"
 #include "students/CardStore.h"

@@ -1,0 +1,72 @@
+#pragma once
+// The import service of the import windows: a sheet's rows taken by header
+// name into a preview, and the preview written into the register's table in
+// one of three modes through the batched writer (platform/BatchWriter.h).
+// It knows no window: the import window, the tests and the benchmarks drive
+// it alike.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/SheetReader.h"
+#include "platform/WriteUnit.h"
+
+struct ExcelImportDescription {
+    QString title;          // shown in capitals: "IMPORT SISWA"
+    QString table;          // the register's table (a program constant): "Siswa"
+    // The import columns, in order: the template's first row, the preview's
+    // headers, the sheet headers looked for (letter case ignored) and the
+    // table's columns written.
+    QStringList columns;
+    int keyColumnByCode = 0;  // index into columns: modes NORMAL and UPDATE COLOM 1 BASED
+    int keyColumnByName = 1;  // index into columns: mode UPDATE COLOM 2 BASED
+    // The rights area whose add right a new row needs and whose edit right a
+    // change of a stored row needs ("Libur": LiburA, LiburB), read once per
+    // run. Empty: every row may be written.
+    QString rightsArea;
+};
+
+namespace ExcelImport {
+
+enum class Mode { Normal, UpdateColumn1, UpdateColumn2 };
+// The mode box's text, blanks around it removed, letter case ignored:
+// "NORMAL", "UPDATE COLOM 1 BASED", "UPDATE COLOM 2 BASED"; no value otherwise.
+std::optional<Mode> ParseMode(const QString& text);
+
+// The preview of a sheet: one row per sheet row under the header row, in
+// sheet order up to the last row with a value, each with the cells under the
+// description's columns (a missing column gives empty cells; a row may hold
+// fewer cells than columns, the rest being empty; a sheet row without any
+// value gives a row without cells). False when the header row names none of
+// the columns.
+bool PreviewRows(const ExcelImportDescription& d, const SheetReader::Sheet& sheet, std::vector<QStringList>* rows);
+
+struct Result {
+    int stored = 0;   // rows added or changed, all in the file
+    int refused = 0;  // rows the table refused: no key, a key held by another row, a value too long, ...
+    int denied = 0;   // rows not written because the user may not add (new row) or change (stored row)
+    // What stopped the run when the file could not be written (busy, full,
+    // read-only, gone, ...): the rows of that batch and every later row are
+    // counted as refused. None when the run went through.
+    Refusal stoppedBy = Refusal::None;
+    // Another run was writing (platform/BatchWriter.h): nothing was tried.
+    bool notRun = false;
+};
+// Called now and then during a run with the rows done so far.
+using Progress = std::function<void(int done, int total)>;
+
+// Imports the rows into MainConnection's table. Each row is matched by its
+// mode's key (the whole cell without surrounding blanks; an empty key matches
+// nothing) against the first stored row with that value; a matched row gets
+// the row's non-empty cells, an unmatched one becomes a new row of them. A
+// row is stored whole or not at all; a row the user's rights do not allow
+// (the description's rights area) is denied and nothing of it is written.
+// The rows are written in batches
+// (platform/BatchWriter.h); `progress` is called between them, with no
+// transaction open.
+Result ImportRows(const ExcelImportDescription& d, Mode mode, const std::vector<QStringList>& rows,
+                  const Progress& progress = {});
+
+}  // namespace ExcelImport
