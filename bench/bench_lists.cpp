@@ -9,10 +9,12 @@
 // with a peak memory under 400 MB ("peak_MB", the process's resident peak
 // during the search: run it alone, --benchmark_filter=DailyListSearchAll, for
 // a figure that no earlier benchmark's heap inflates); the monthly list of one
-// month (5,000 sheets x 41 columns) under 150 ms; the student list of 5,000.
-// The monthly register's search, exports and print are in bench_monthly.cpp.
+// month (5,000 sheets x 41 columns) under 150 ms; the student list of 5,000;
+// the holiday list of 1,000 holidays and its search under 50 ms.
+// The monthly register's search, exports and print are in bench_monthly.cpp,
+// the holiday synchronisation in bench_holidays.cpp.
 //
-// Each list is its register's own member: DePresensi, DdPresensiBulan, AaSiswa.
+// Each list is its register's own member: DePresensi, DdPresensiBulan, AaSiswa, BbLibur.
 #include <benchmark/benchmark.h>
 
 #include "Measure.h"
@@ -23,10 +25,12 @@
 #include "core/Globals.h"
 #include "families/RecordListForm.h"
 #include "families/RecordStore.h"
+#include "holidays/BbLibur.h"
 #include "monthly/DdPresensiBulan.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/ReportList.h"
+#include "platform/WriteUnit.h"
 #include "students/AaSiswa.h"
 
 #include <QApplication>
@@ -121,5 +125,45 @@ void StudentListShown(benchmark::State& state) {
     measure(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement(), 9);
 }
 BENCHMARK(StudentListShown)->Iterations(25)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The holiday list of 1,000 holidays (one a week from 2000 on), filled, and
+// searched for a word in every name, shown. Budget: under 50 ms each.
+void HolidayListShown(benchmark::State& state) {
+    RegisterSchool r(QStringLiteral("lists-holidays"));
+    if (!r.school.ok()) {
+        state.SkipWithError("no school");
+        return;
+    }
+    {
+        WriteUnit unit(MainConnection);
+        unit.run(QStringLiteral("DELETE FROM Libur"));
+        for (int i = 0; i < 1000; ++i) {
+            const QDate d = QDate(2000, 1, 2).addDays(7 * i);
+            unit.run(QStringLiteral("INSERT INTO Libur (Kode, Nama, Tgl, Bln, Thn, Keterangan, TA) VALUES (?,?,?,?,?,?,?)"),
+                     {d.toString(QStringLiteral("yyyyMMdd")), QStringLiteral("Libur Nasional %1").arg(i),
+                      d.toString(QStringLiteral("dd")), d.toString(QStringLiteral("MM")),
+                      d.toString(QStringLiteral("yyyy")), QStringLiteral("Keterangan %1").arg(i),
+                      QStringLiteral("%1/%2").arg(d.year()).arg(d.year() + 1)});
+        }
+        if (!unit.commit().stored()) {
+            state.SkipWithError("the holidays were not stored");
+            return;
+        }
+    }
+    BbLibur form;
+    if (state.range(0) == 0) {
+        measure(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement(), 9);
+    } else {
+        // The box shows "Cari..." again whenever the window is activated: the
+        // word is typed before each search, as a user does.
+        QLineEdit* cari = form.findChild<QLineEdit*>(QStringLiteral("TxtCari"));
+        cari->setText(QStringLiteral("nasional"));
+        measure(state, form, [&form, cari] {
+            cari->setText(QStringLiteral("nasional"));
+            form.Pencarian();
+        }, form.searchStatement(), 9);
+    }
+}
+BENCHMARK(HolidayListShown)->Arg(0)->Arg(1)->ArgName("search")->Iterations(25)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
