@@ -93,10 +93,12 @@ inline void showWindow(QWidget& w, Paints& paints) {
 }
 
 // Runs `fill` and processes events until the list has painted: one shown fill, in milliseconds.
-inline double shownFill(const std::function<void()>& fill, Paints& paints) {
+// `filledMs`, when given, receives the time until `fill` returned (the rest is layout and paint).
+inline double shownFill(const std::function<void()>& fill, Paints& paints, double* filledMs = nullptr) {
     const int before = paints.count;
     const auto t0 = std::chrono::steady_clock::now();
     fill();
+    if (filledMs) *filledMs = msSince(t0);
     while (paints.count == before && msSince(t0) < 60000) QApplication::processEvents(QEventLoop::AllEvents);
     return msSince(t0);
 }

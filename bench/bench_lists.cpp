@@ -64,9 +64,14 @@ void measure(benchmark::State& state, RecordListForm& form, const std::function<
     Paints paints(form.list());
     showWindow(form, paints);
     const double bare = bareQueryMs(statement, bareRuns);
-    std::vector<double> shown;
-    for (auto _ : state) shown.push_back(shownFill(fill, paints));
+    std::vector<double> shown, filled;
+    for (auto _ : state) {
+        double f = 0;
+        shown.push_back(shownFill(fill, paints, &f));
+        filled.push_back(f);
+    }
     state.counters["rows"] = form.list()->rowCount();
+    state.counters["filled_ms"] = median(filled);
     Measure::reportBesideBare(state, median(shown), bare);
 }
 

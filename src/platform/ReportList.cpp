@@ -4,7 +4,44 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <algorithm>
+
+namespace {
+// Paints a cell as the report view shows it: its text on one line from the
+// left, cut with an ellipsis where the column is too narrow, in the
+// selection's colours on the selected row. The text is drawn straight from the
+// model's compact rows, without the item style's text layout and its dozen
+// questions to the model per cell: a screen of a register list then paints in
+// a few milliseconds.
+class ReportCellDelegate : public QStyledItemDelegate {
+public:
+    explicit ReportCellDelegate(QAbstractItemView* view) : QStyledItemDelegate(view), view_(view) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const auto* model = static_cast<const ReportModel*>(index.model());
+        const QString text = model->text(index.row(), index.column());
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (option.state & QStyle::State_Active) ? QPalette::Normal
+                                                                                   : QPalette::Inactive;
+        if (selected) painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+        if (text.isEmpty()) return;
+        const int margin = view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1;
+        const QRect r = option.rect.adjusted(margin, 0, -margin, 0);
+        if (r.width() <= 0) return;
+        const QFontMetrics& fm = option.fontMetrics;
+        const QString shown = fm.horizontalAdvance(text) <= r.width() ? text : fm.elidedText(text, Qt::ElideRight, r.width());
+        if (painter->font() != option.font) painter->setFont(option.font);
+        painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(QPoint(r.left(), r.top() + (r.height() - fm.height()) / 2 + fm.ascent()), shown);
+    }
+
+private:
+    QAbstractItemView* view_;
+};
+}  // namespace
 
 void ReportModel::addColumn(const QString& header) {
     const int c = static_cast<int>(headers_.size());
@@ -158,6 +195,7 @@ QVariant ReportModel::headerData(int section, Qt::Orientation orientation, int r
 
 ReportList::ReportList(QWidget* parent) : QTreeView(parent), model_(new ReportModel(this)) {
     setModel(model_);
+    setItemDelegate(new ReportCellDelegate(this));
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);

@@ -196,3 +196,40 @@ TEST_F(ListCells, ARemovedRowTakesItsNumberAndTheExportsReadEveryColumn) {
     EXPECT_EQ(list->list()->text(last - 1, 0), QString::number(kStored.size() + 2));
     EXPECT_EQ(list->list()->text(0, 3), "07-05-2024 14:05:09");
 }
+
+// A cell paints its text in the list's text colour inside its own column: a
+// text wider than the column is cut there and never runs into the next one;
+// the selected row shows the selection's colours.
+TEST(ListCellPaint, ACellPaintsInsideItsColumnInTheListsColours) {
+    ReportList list;
+    list.addColumn("A", 1200);
+    list.addColumn("B", 1200);
+    QPalette p = list.palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::red);
+    p.setColor(QPalette::Highlight, Qt::blue);
+    p.setColor(QPalette::HighlightedText, Qt::yellow);
+    list.setPalette(p);
+    list.setRows({{QString(60, QLatin1Char('H')), QString()}, {QStringLiteral("HHH"), QString()}});
+    list.resize(400, 200);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+
+    const auto pixels = [&](int row, int column, const std::function<bool(QColor)>& test) {
+        const QImage shot = list.viewport()->grab().toImage();
+        const QRect cell = list.visualRect(list.model()->index(row, column));
+        int n = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) n += test(QColor(shot.pixel(x, y))) ? 1 : 0;
+        return n;
+    };
+    // Ink of the red text, even where it is blended into the background.
+    const auto ink = [](QColor c) { return c.red() > c.blue() + 40; };
+    EXPECT_GT(pixels(0, 0, [](QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }), 0);
+    EXPECT_EQ(pixels(0, 1, ink), 0);  // the long text stops at its column's edge
+
+    list.selectRow(1);
+    QApplication::processEvents();
+    EXPECT_GT(pixels(1, 0, [](QColor c) { return c.red() > 200 && c.green() > 200 && c.blue() < 60; }), 0);
+    EXPECT_EQ(pixels(1, 1, [](QColor c) { return c.blue() < 200 || c.red() > 60 || c.green() > 60; }), 0);
+}
