@@ -14,7 +14,10 @@
 // The monthly register's search, exports and print are in bench_monthly.cpp,
 // the holiday synchronisation in bench_holidays.cpp.
 //
-// Each list is its register's own member: DePresensi, DdPresensiBulan, AaSiswa, BbLibur.
+// Each list is its register's own member: DePresensi, DdPresensiBulan, AaSiswa,
+// BbLibur; the registers' lists also on the encrypted school ("encrypted:1").
+// "filled_ms" is the time until the list holds its rows, before layout and
+// paint.
 #include <benchmark/benchmark.h>
 
 #include "Measure.h"
@@ -78,7 +81,7 @@ void measure(benchmark::State& state, RecordListForm& form, const std::function<
 // The daily list over its default 31 days (about 98,000 rows), and of one
 // day (about 4,900 rows).
 void DailyListFilled(benchmark::State& state) {
-    RegisterSchool r(QStringLiteral("lists-daily"));
+    RegisterSchool r(QStringLiteral("lists-daily"), state.range(1) != 0);
     if (!r.school.ok()) {
         state.SkipWithError("no school");
         return;
@@ -87,11 +90,11 @@ void DailyListFilled(benchmark::State& state) {
     if (state.range(0) == 1) form.findChild<QDateEdit*>("TxtTanggal1")->setDate(kSchoolLastDay.date());
     measure(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement(), 5);
 }
-BENCHMARK(DailyListFilled)->Arg(0)->Arg(1)->ArgName("oneDay")->Iterations(15)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DailyListFilled)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"oneDay", "encrypted"})->Iterations(15)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A search with an empty box: every row of the daily register (about 960,000).
 void DailyListSearchAll(benchmark::State& state) {
-    RegisterSchool r(QStringLiteral("lists-search"));
+    RegisterSchool r(QStringLiteral("lists-search"), state.range(0) != 0);
     if (!r.school.ok()) {
         state.SkipWithError("no school");
         return;
@@ -105,11 +108,11 @@ void DailyListSearchAll(benchmark::State& state) {
     state.counters["peak_MB"] = statusMb("VmHWM:");
     state.counters["peak_reset"] = reset ? 1 : 0;
 }
-BENCHMARK(DailyListSearchAll)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DailyListSearchAll)->Arg(0)->Arg(1)->ArgName("encrypted")->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The monthly list of one month: 5,000 sheets of 41 columns.
 void MonthlyListOfAMonth(benchmark::State& state) {
-    RegisterSchool r(QStringLiteral("lists-monthly"));
+    RegisterSchool r(QStringLiteral("lists-monthly"), state.range(0) != 0);
     if (!r.school.ok()) {
         state.SkipWithError("no school");
         return;
@@ -117,11 +120,11 @@ void MonthlyListOfAMonth(benchmark::State& state) {
     DdPresensiBulan form;
     measure(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement(), 9);
 }
-BENCHMARK(MonthlyListOfAMonth)->Iterations(25)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MonthlyListOfAMonth)->Arg(0)->Arg(1)->ArgName("encrypted")->Iterations(25)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The student list of all 5,000 students, shown.
 void StudentListShown(benchmark::State& state) {
-    RegisterSchool r(QStringLiteral("lists-students"));
+    RegisterSchool r(QStringLiteral("lists-students"), state.range(0) != 0);
     if (!r.school.ok()) {
         state.SkipWithError("no school");
         return;
@@ -129,7 +132,7 @@ void StudentListShown(benchmark::State& state) {
     AaSiswa form;
     measure(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement(), 9);
 }
-BENCHMARK(StudentListShown)->Iterations(25)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(StudentListShown)->Arg(0)->Arg(1)->ArgName("encrypted")->Iterations(25)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The holiday list of 1,000 holidays (one a week from 2000 on), filled, and
 // searched for a word in every name, shown. Budget: under 50 ms each.
