@@ -34,9 +34,8 @@
 
 namespace {
 
-// The last day of the generated school year: the list opens on April 2024.
-const QDateTime kSchoolLastDay(QDate(2024, 4, 30), QTime(13, 0));
-
+// The clock stands on the school year's last day (Measure::kSchoolLastDay):
+// the list opens on April 2024.
 using namespace Measure;
 
 // A statement of the list, stepped to its end building nothing.
