@@ -8,7 +8,8 @@
 // before the export; run it alone, --benchmark_filter=DailyEksportSemua, for a
 // figure that no earlier benchmark's heap inflates); "Cetak Daftar" of one
 // day's rows (about 4,900) under 500 ms. The list fills of the daily register
-// (31 days, one day, the empty search) are in bench_lists.cpp.
+// (31 days, one day, the empty search) are in bench_lists.cpp. Each on the
+// plain and on the encrypted school ("encrypted:1").
 #include <benchmark/benchmark.h>
 
 #include "RegisterSchool.h"
@@ -36,7 +37,7 @@ using namespace Measure;
 
 // "Eksport Semua": every record of the register into a new workbook.
 void DailyEksportSemua(benchmark::State& state) {
-    RegisterSchool r(QStringLiteral("daily-all"));
+    RegisterSchool r(QStringLiteral("daily-all"), state.range(0) != 0);
     if (!r.school.ok()) {
         state.SkipWithError("no school");
         return;
@@ -56,11 +57,11 @@ void DailyEksportSemua(benchmark::State& state) {
     state.counters["file_MB"] = static_cast<double>(bytes) / (1024 * 1024);
     state.counters["rows"] = MainConnection->query(QStringLiteral("SELECT count(*) FROM Presensi")).text(0, 0).toDouble();
 }
-BENCHMARK(DailyEksportSemua)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DailyEksportSemua)->Arg(0)->Arg(1)->ArgName("encrypted")->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // "Cetak Daftar" of the list of one day.
 void DailyCetakDaftarOneDay(benchmark::State& state) {
-    RegisterSchool r(QStringLiteral("daily-print"));
+    RegisterSchool r(QStringLiteral("daily-print"), state.range(0) != 0);
     if (!r.school.ok()) {
         state.SkipWithError("no school");
         return;
@@ -72,6 +73,6 @@ void DailyCetakDaftarOneDay(benchmark::State& state) {
     measureAction(state, [&form] { form.EksportHTML(); }, bare);
     state.counters["rows"] = form.list()->rowCount();
 }
-BENCHMARK(DailyCetakDaftarOneDay)->Iterations(15)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DailyCetakDaftarOneDay)->Arg(0)->Arg(1)->ArgName("encrypted")->Iterations(15)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
