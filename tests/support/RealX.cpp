@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -228,8 +229,13 @@ Session::~Session() { server().stop(); }
     if (at == QPoint(-1, -1)) at = w->rect().center();
     const QPoint g = w->mapToGlobal(at);
     const int before = arrivals().releases;
-    const auto sent = xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(g.x()),
-                               QString::number(g.y()), QStringLiteral("click"), QStringLiteral("1")});
+    // "mousemove --sync" waits for the pointer to move: to where it already
+    // is, it would wait for ever.
+    QStringList args;
+    if (QCursor::pos() != g)
+        args << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(g.x()) << QString::number(g.y());
+    args << QStringLiteral("click") << QStringLiteral("1");
+    const auto sent = xdotool(args);
     if (!sent) return sent;
     if (!QTest::qWaitFor([before] { return arrivals().releases > before; }, kArriveMs))
         return ::testing::AssertionFailure() << "a click at " << g.x() << "," << g.y() << " on "
