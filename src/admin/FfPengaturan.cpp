@@ -47,11 +47,6 @@ FramePanel* frame(QWidget* parent, const char* name, const char* caption, int le
     return f;
 }
 
-// A dialog owned by the main window (a window of its own, above it).
-void ownByMainWindow(QWidget* dialog) {
-    if (QWidget* owner = MainHost::window()) dialog->setParent(owner, dialog->windowFlags() | Qt::Dialog);
-}
-
 const char* const kHint =
     "Untuk merubah background pada bagian jendela input presensi silakan buat file gambar dengan ekstensi JPG "
     "dengan ukuran di bawah 1 MB lalu beri nama presensi.jpg dan letakkan file tersebut di satu folder dengan "
@@ -157,13 +152,7 @@ void FfPengaturan::openUserDialog(bool edit) {
     } else {
         dialog->setAddMode();
     }
-    if (QWidget* owner = MainHost::window()) {
-        dialog->setParent(owner, dialog->windowFlags());
-        dialog->setWindowModality(Qt::WindowModal);
-    }
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    MainHost::showDialog(dialog, true);
 }
 
 void FfPengaturan::CmdUserTambah_Click() { openUserDialog(false); }
@@ -183,16 +172,11 @@ void FfPengaturan::CmdUserHapus_Click() {
 
 void FfPengaturan::CmdHeaderUbah_Click() {
     if (!AdminKit::CheckSettingsRight()) return;
-    if (!headerEditor()) {
-        headerEditor() = new FfPengaturanHeader;
-        ownByMainWindow(headerEditor());
-    }
+    if (!headerEditor()) headerEditor() = new FfPengaturanHeader;
     FfPengaturanHeader* e = headerEditor();
     connect(e, &FfPengaturanHeader::saved, this, &FfPengaturan::LihatHeader, Qt::UniqueConnection);
     e->fillFromGlobals();
-    e->show();
-    e->raise();
-    e->activateWindow();
+    MainHost::showDialog(e, false);
 }
 
 void FfPengaturan::CmdLD_Click() {
@@ -202,13 +186,8 @@ void FfPengaturan::CmdLD_Click() {
 
 void FfPengaturan::CmdHapusData_Click() {
     if (!AdminKit::CheckSettingsRight()) return;
-    if (!massDelete()) {
-        massDelete() = new FfDbHapus;
-        ownByMainWindow(massDelete());
-    }
-    massDelete()->show();
-    massDelete()->raise();
-    massDelete()->activateWindow();
+    if (!massDelete()) massDelete() = new FfDbHapus;
+    MainHost::showDialog(massDelete(), false);
 }
 
 void FfPengaturan::CmdRepairTable_Click() {

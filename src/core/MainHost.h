@@ -17,6 +17,12 @@ QWidget* window();
 void showHome();
 // Shows a child window inside the main window (maximised, frameless), bringing it forward.
 void showChild(QWidget* child);
+// Shows a dialog owned by the main window (a window of its own above it,
+// window-modal when `modal`), raised and with the focus. When it is hidden
+// while it has the focus, the focus goes back to the main window: without a
+// window manager nobody else would hand it back, and the keys typed next
+// would reach no window.
+void showDialog(QWidget* dialog, bool modal);
 // The ribbon theme's background picture and back colour (LoadBackground, BackColor).
 QPixmap ribbonBackground();
 QColor ribbonBackColor();

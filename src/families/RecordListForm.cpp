@@ -459,14 +459,7 @@ void RecordListForm::showDialog(RecordInputForm* dialog) {
         });
         connect(dialog, &RecordInputForm::activated, this, &RecordListForm::hideStatus);
     }
-    QWidget* owner = MainHost::window();
-    if (owner) {
-        dialog->setParent(owner, dialog->windowFlags() | Qt::Dialog);
-        dialog->setWindowModality(Qt::WindowModal);
-    }
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    MainHost::showDialog(dialog, true);
 }
 
 void RecordListForm::CmdTambah_Click() {
