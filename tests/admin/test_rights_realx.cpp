@@ -1,62 +1,6 @@
 // Under a real X server: an administrator adds a user with only the student
 // rights, that user logs in and sees only the buttons those rights allow.
-#include "admin_support.h"
-
-#include "shell/startup_fixture.h"
-#include "students/StudentWindows.h"
-#include "support/RealX.h"
-
-#include <QComboBox>
-#include <QDir>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QTabBar>
-
-// The start-up world (program folder as current directory, a settings
-// store and locale of its own, no real end of the program) with a database
-// and the settings and student windows on the ribbon.
-class LoginWorld : public StartupTest {
-protected:
-    void SetUp() override {
-        StartupTest::SetUp();
-        makeDatabase();
-        RegisterAdminWindows([] {});
-        RegisterStudentWindows();
-    }
-    // Logs in through the login window with the real keyboard.
-    FrmUtama* logIn(const QString& name, const QString& password) {
-        ShowLoginWindow();
-        FrmLogin* login = FrmLogin::loaded();
-        EXPECT_TRUE(login);
-        if (!login) return nullptr;
-        EXPECT_TRUE(RealX::show(login));
-        auto* nama = login->findChild<QComboBox*>("TxtNama");
-        nama->setFocus();
-        nama->lineEdit()->selectAll();
-        EXPECT_TRUE(RealX::type(name));
-        EXPECT_TRUE(RealX::click(login->findChild<QLineEdit*>("TxtPassword")));
-        EXPECT_TRUE(RealX::type(password));
-        EXPECT_TRUE(RealX::key("Return"));
-        EXPECT_EVENTUALLY_TRUE(FrmUtama::loaded() && FrmUtama::loaded()->isVisible());
-        return FrmUtama::loaded();
-    }
-    // Clicks a ribbon button as a user does: first the tab that holds it.
-    static ::testing::AssertionResult clickRibbon(FrmUtama* main, const QString& id) {
-        QAbstractButton* button = main->ribbon()->button(id);
-        if (!button) return ::testing::AssertionFailure() << "the ribbon offers no " << id.toStdString();
-        auto* tabs = main->ribbon()->findChild<QTabBar*>("RibbonTabs");
-        for (int i = 0; tabs && !button->isVisible() && i < tabs->count(); ++i) {
-            if (auto clicked = RealX::click(tabs, tabs->tabRect(i).center()); !clicked) return clicked;
-            (void)QTest::qWaitFor([&] { return tabs->currentIndex() == i; }, 2000);
-        }
-        if (!button->isVisible()) return ::testing::AssertionFailure() << "no tab shows " << id.toStdString();
-        return RealX::click(button);
-    }
-    QWidget* activeChild(FrmUtama* main) const {
-        QMdiSubWindow* sub = main->mdiArea()->activeSubWindow();
-        return sub ? sub->widget() : nullptr;
-    }
-};
+#include "realx_support.h"
 
 class RightsRealX : public OnRealX<LoginWorld> {};
 

@@ -1,0 +1,176 @@
+// The settings windows on a real X server, opened from the ribbon of the real
+// main window and driven with the real pointer and keyboard: an account's
+// rights changed and the account deleted, the report header typed, a
+// password changed, a register emptied. Each checks what lands in the file
+// and what the window manager is told of each window.
+#include "realx_support.h"
+
+#include "admin/FfDbHapus.h"
+#include "admin/FfPengaturanHeader.h"
+#include "admin/FfRubahPassword.h"
+#include "core/RecordServices.h"
+
+namespace {
+// What a fixed dialog asks of the window manager: a title with a close box only.
+const QStringList kFixedDialog{"DIALOG", "close", "fixed size"};
+}  // namespace
+
+class SettingsRealX : public OnRealX<LoginWorld> {
+protected:
+    // Clicks the row of a list holding `text` in `column`.
+    static ::testing::AssertionResult clickRow(ReportList* list, int column, const QString& text) {
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->text(r, column) == text)
+                return RealX::click(list->viewport(), list->visualRect(list->model()->index(r, column)).center());
+        return ::testing::AssertionFailure() << "the list shows no " << text.toStdString();
+    }
+    // The dialog a button of the settings window opens, checked to be a
+    // fixed dialog for the window manager.
+    template <class Dialog>
+    static Dialog* openFromSettings(FrmUtama* main, const char* button, const char* name) {
+        auto* settings = openFromRibbon<FfPengaturan>(main, "pengaturan");
+        if (!settings) return nullptr;
+        EXPECT_TRUE(RealX::click(settings->findChild<QWidget*>(button)));
+        auto* d = dialogOpened<Dialog>(main, name);
+        if (d) {
+            EXPECT_EQ(RealX::frame(d), kFixedDialog);
+        }
+        return d;
+    }
+    static QStringList shown(ReportList* list, int column) {
+        QStringList out;
+        for (int r = 0; r < list->rowCount(); ++r) out << list->text(r, column);
+        return out;
+    }
+};
+
+TEST_F(SettingsRealX, AnAccountsRightsChangedAndTheAccountDeletedWithTheMouseAreStored) {
+    addUser("admin", "admin", {"Pengaturan"});
+    addUser("guru", "guru", {"Siswa"});
+    FrmUtama* main = logIn("admin", "admin");
+    ASSERT_TRUE(main);
+    EXPECT_EQ(RealX::frame(main), MainWindowX::kFrame);
+    auto* settings = openFromRibbon<FfPengaturan>(main, "pengaturan");
+    ASSERT_TRUE(settings);
+    // A child of the main window: no frame of its own for the window manager.
+    EXPECT_EQ(settings->window(), main);
+
+    ASSERT_TRUE(clickRow(settings->list(), 1, "guru"));
+    EXPECT_EVENTUALLY_EQ(settings->selectedKode(), "guru");
+    ASSERT_TRUE(RealX::click(settings->findChild<QWidget*>("CmdUserUbah")));
+    auto* dialog = dialogOpened<AaUserInput>(main, "AaUserInput");
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(RealX::frame(dialog), kFixedDialog);
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("TxtNama")->text(), "guru");
+    auto* libur = dialog->findChild<QCheckBox*>("Libur");
+    ASSERT_TRUE(RealX::click(libur, QPoint(8, libur->height() / 2)));
+    EXPECT_EVENTUALLY_TRUE(libur->isChecked());
+    ASSERT_TRUE(RealX::click(dialog->findChild<QWidget*>("CmdSimpanEdit")));
+    EXPECT_EVENTUALLY_TRUE(!main->findChild<AaUserInput*>("AaUserInput"));
+    AccountRights expected;
+    expected.set("Siswa", true);
+    expected.set("Libur", true);
+    const std::optional<Account> guru = AccountStore::FindByKode("guru");
+    ASSERT_TRUE(guru);
+    EXPECT_EQ(guru->rights, expected);
+    EXPECT_TRUE(VerifyPassword("guru", guru->password));  // no password typed: it stays
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('|'));
+    // The dialog gone, the main window has the focus again.
+    EXPECT_EVENTUALLY_EQ(RealX::focusWindow(), static_cast<QWidget*>(main));
+
+    // "Hapus" on the selected account, answered Yes.
+    ASSERT_TRUE(clickRow(settings->list(), 1, "guru"));
+    EXPECT_EVENTUALLY_EQ(settings->selectedKode(), "guru");
+    messages.answer(MessageBox::Answer::Yes);
+    ASSERT_TRUE(RealX::click(settings->findChild<QWidget*>("CmdUserHapus")));
+    EXPECT_EVENTUALLY_EQ(column("SELECT Kode FROM MasterUser ORDER BY Kode"), QStringList{"admin"});
+    EXPECT_EQ(shown(settings->list(), 1), QStringList{"admin"});
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].buttons, MessageBox::Buttons::YesNo);
+}
+
+TEST_F(SettingsRealX, TheReportHeaderTypedInItsEditorIsStoredAndShown) {
+    FrmUtama* main = openWithoutLogin();
+    ASSERT_TRUE(main);
+    auto* editor = openFromSettings<FfPengaturanHeader>(main, "CmdHeaderUbah", "FfPengaturanHeader");
+    ASSERT_TRUE(editor);
+    auto* settings = qobject_cast<FfPengaturan*>(activeChild(main));
+    ASSERT_TRUE(settings);
+
+    const QString headers[] = {"SMA Negeri 1 Tandara", "Jl. Merdeka No. 5", "Kota Baru"};
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(retype(editor->header(i), headers[i]));
+    ASSERT_TRUE(retype(editor->footer(0), "Kepala Sekolah"));
+    ASSERT_TRUE(RealX::click(editor->findChild<QWidget*>("CmdSimpanEdit")));
+    EXPECT_EVENTUALLY_TRUE(!main->findChild<FfPengaturanHeader*>("FfPengaturanHeader"));
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('|'));
+    EXPECT_EQ(column("SELECT Nilai01 || '|' || Nilai02 || '|' || Nilai03 || '|' || Nilai11 FROM Pengaturan "
+                     "WHERE Jenis = 'Header'"),
+              QStringList{"SMA Negeri 1 Tandara|Jl. Merdeka No. 5|Kota Baru|Kepala Sekolah"});
+    // The reports take the lines from here, and the settings window shows them.
+    EXPECT_EQ(ReportHeader1, headers[0]);
+    EXPECT_EQ(ReportFooter1, "Kepala Sekolah");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(settings->findChild<QLabel*>(QStringLiteral("TxtHeader0%1").arg(i + 1))->text(), headers[i]);
+    EXPECT_EVENTUALLY_EQ(RealX::focusWindow(), static_cast<QWidget*>(main));
+}
+
+TEST_F(SettingsRealX, APasswordChangedWithTheKeyboardLogsInAndTheOldOneNoLonger) {
+    addUser("admin", "admin", {"Pengaturan"});
+    addUser("budi", "lama", {"Siswa"});
+    FrmUtama* main = logIn("budi", "lama");
+    ASSERT_TRUE(main);
+    auto* window = openFromRibbon<FfRubahPassword>(main, "rubahpassword");
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->window(), main);
+    EXPECT_EQ(window->findChild<QComboBox*>("TxtNama")->currentText(), "budi");
+    // The window puts the caret in the old password: the user types at once.
+    auto* lama = window->findChild<QLineEdit*>("TxtPasswordLama");
+    EXPECT_EVENTUALLY_EQ(QApplication::focusWidget(), static_cast<QWidget*>(lama));
+    ASSERT_TRUE(RealX::type("lama"));
+    ASSERT_TRUE(RealX::key("Tab"));
+    ASSERT_TRUE(RealX::type("kapur baru"));
+    ASSERT_TRUE(RealX::key("Tab"));
+    ASSERT_TRUE(RealX::type("kapur baru"));
+    ASSERT_TRUE(RealX::click(window->findChild<QWidget*>("CmdRubah")));
+    EXPECT_EVENTUALLY_EQ(messages.texts(), QStringList{"  Password berhasil dirubah          "});
+    const std::optional<Account> budi = AccountStore::FindByKode("budi");
+    ASSERT_TRUE(budi);
+    EXPECT_TRUE(VerifyPassword("kapur baru", budi->password));
+    EXPECT_FALSE(VerifyPassword("lama", budi->password));
+
+    // Logged out, the old password is refused and the new one logs in.
+    delete main;
+    settle();
+    messages.clear();
+    typeLogin("budi", "lama");
+    EXPECT_EVENTUALLY_EQ(messages.texts(), QStringList{"         Kombinasi Nama dan Password Salah        "});
+    EXPECT_FALSE(FrmUtama::loaded());
+    main = logIn("budi", "kapur baru");
+    ASSERT_TRUE(main);
+    EXPECT_EQ(CurrentUserKode, "budi");
+}
+
+TEST_F(SettingsRealX, ARegisterEmptiedFromTheDeleteWindowLosesItsRowsOnly) {
+    for (const char* kode : {"S1", "S2", "S3"})
+        ASSERT_TRUE(db().exec("INSERT INTO Siswa (Kode, Nama) VALUES (?, 'x')", {kode}).ok());
+    ASSERT_TRUE(db().exec("INSERT INTO Libur (Kode, Nama) VALUES ('20240101', 'Tahun Baru')").ok());
+    FrmUtama* main = openWithoutLogin();
+    ASSERT_TRUE(main);
+    auto* window = openFromSettings<FfDbHapus>(main, "CmdHapusData", "FfDbHapus");
+    ASSERT_TRUE(window);
+    auto* siswa = window->findChild<QAbstractButton*>("CmdSiswa");
+    EXPECT_EVENTUALLY_EQ(siswa->text(), "Hapus Seluruh Data Siswa  (3 data)");
+
+    messages.answer(MessageBox::Answer::Yes);
+    ASSERT_TRUE(RealX::click(siswa));
+    EXPECT_EVENTUALLY_EQ(scalar("SELECT count(*) FROM Siswa"), "0");
+    EXPECT_EVENTUALLY_EQ(siswa->text(), "Hapus Seluruh Data Siswa  (0 data)");
+    EXPECT_EQ(scalar("SELECT count(*) FROM Libur"), "1");
+    ASSERT_EQ(messages.texts().size(), 2);
+    EXPECT_EQ(messages.texts()[1], "Proses hapus tabel Siswa sebanyak 3 record telah berhasil dilaksanakan!");
+    EXPECT_EQ(RealX::focusWindow(), static_cast<QWidget*>(window));
+
+    ASSERT_TRUE(RealX::click(window->findChild<QWidget*>("CmdClose")));
+    EXPECT_EVENTUALLY_TRUE(!main->findChild<FfDbHapus*>("FfDbHapus"));
+    EXPECT_EVENTUALLY_EQ(RealX::focusWindow(), static_cast<QWidget*>(main));
+}
