@@ -332,11 +332,22 @@ bool ExcelImportForm::runAside(const std::function<void(const SheetReader::ReadR
 }
 
 void ExcelImportForm::setWorking(bool on) {
+    // A disabled control hands its focus on; the control that started the
+    // work (the sheet box after a pick, the button pressed) takes it back
+    // when the work ends, as if it had never been disabled.
+    if (on) {
+        QWidget* focused = QApplication::focusWidget();
+        focusBeforeWork_ = focused && isAncestorOf(focused) ? focused : nullptr;
+    }
     for (QWidget* w : std::initializer_list<QWidget*>{CmdTemplate, CmdCari, txtExcelFile, cmbSheets, CmdProses, TxtMode, CmdKeluar})
         w->setEnabled(!on);
     ProgressImport->setVisible(on);
     if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
     else QApplication::restoreOverrideCursor();
+    if (!on && focusBeforeWork_) {
+        focusBeforeWork_->setFocus(Qt::OtherFocusReason);
+        focusBeforeWork_ = nullptr;
+    }
 }
 
 void ExcelImportForm::IMPORT() {

@@ -78,6 +78,7 @@ private:
     ExcelImportDescription d_;
     FileDialog cdialog;
     bool busy_ = false;  // reading a workbook or importing: nothing else starts
+    QPointer<QWidget> focusBeforeWork_;  // the control that had the focus when the work began
 
     QLabel* TxtJudul = nullptr;
     QLabel* Txt4 = nullptr;
