@@ -102,4 +102,8 @@ bool ValueListEditor::event(QEvent* e) {
 void ValueListEditor::closeEvent(QCloseEvent* e) {
     if (owner_) owner_->setEnabled(true);
     QWidget::closeEvent(e);
+    // The dialog that owns the editor is the active window again, as an
+    // owner is when its owned window closes: the user goes on picking and
+    // typing there, with or without a window manager to hand it the focus.
+    if (e->isAccepted() && owner_ && owner_->isVisible() && isActiveWindow()) owner_->activateWindow();
 }

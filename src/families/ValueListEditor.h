@@ -4,7 +4,7 @@
 // serves all the buttons of its dialog: each button re-targets it. It lists
 // the table's values in table order, adds a typed value (blanks around it
 // removed; repeated values allowed) and deletes one row of the selected value
-// after asking. Closing it leaves its dialog enabled.
+// after asking. Closing it leaves its dialog enabled and active.
 //
 // Members: AaSiswaKategori (students), BbLiburKategori (holidays),
 // DePresensiKategori (daily register), DdPresensiBulanKategori (monthly

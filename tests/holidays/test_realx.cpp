@@ -2,16 +2,20 @@
 // dialog reaches a monthly sheet's day cell by "Sinkronisasi", and the
 // monthly register's list, opened as the ribbon opens it in the holiday's
 // month, shows its name there, while the scanned marks in the sheets' other
-// cells, and a mark already in the holiday's own cell, stay.
+// cells, and a mark already in the holiday's own cell, stay. And the value
+// lists of its dialog, kept through the value-list editor.
 #include "holiday_windows.h"
 
 #include "core/MainHost.h"
+#include "families/ValueListEditor.h"
 #include "monthly/DdPresensiBulan.h"
 #include "monthly/MonthlyWindows.h"
 #include "platform/Clock.h"
-#include "support/RealX.h"
+#include "support/RegisterRealX.h"
 
-class HolidayRealX : public OnRealX<HolidayWindows> {};
+#include <QPointer>
+
+class HolidayRealX : public RegisterRealX<HolidayWindows> {};
 
 TEST_F(HolidayRealX, AHolidayAddedThroughTheDialogIsShownInTheMonthlyListAfterSinkronisasi) {
     // Two sheets of August 2024 as the scans wrote them: S1 scanned on the
@@ -22,21 +26,13 @@ TEST_F(HolidayRealX, AHolidayAddedThroughTheDialogIsShownInTheMonthlyListAfterSi
                           "VALUES ('202408-S2', 'S2', 'Budi', '08', '2024', 'H 07:10', 'H 07:20')").ok());
     Clock::set(QDateTime(QDate(2024, 8, 19), QTime(7, 30)));
 
-    openList();
-    ASSERT_TRUE(RealX::show(list));
-    ASSERT_TRUE(RealX::click(button("CmdTambah")));
-    (void)QTest::qWaitFor([this] { return dialog() != nullptr; });
-    RecordInputForm* d = dialog();
+    RecordInputForm* d = openAddByMouse();
     ASSERT_NE(d, nullptr);
-    ASSERT_TRUE(RealX::show(d));
     const struct {
         const char* box;
         const char* text;
     } typed[] = {{"TxtNama", "Kemerdekaan"}, {"TxtTgl", "17"}, {"TxtBln", "08"}, {"TxtThn", "2024"}};
-    for (const auto& t : typed) {
-        ASSERT_TRUE(RealX::click(d->findChild<QComboBox*>(t.box)->lineEdit()));
-        ASSERT_TRUE(RealX::type(t.text));
-    }
+    for (const auto& t : typed) ASSERT_TRUE(typeInto(d, t.box, t.text));
     ASSERT_TRUE(RealX::click(d->findChild<QPushButton*>("CmdSimpan")));
     EXPECT_EVENTUALLY_EQ(column("SELECT Kode FROM Libur"), QStringList{"20240817"});
     EXPECT_EVENTUALLY_TRUE(dialog() == nullptr);
@@ -75,4 +71,55 @@ TEST_F(HolidayRealX, AHolidayAddedThroughTheDialogIsShownInTheMonthlyListAfterSi
     EXPECT_TRUE(sheets->viewport()->rect().intersects(shown));
     EXPECT_EQ(sheets->model()->index(0, t17).data(Qt::DisplayRole).toString(), "Kemerdekaan");
     WindowRegistry::remove("PresensiBulan");
+}
+
+// The holiday dialog's value-list editor BbLiburKategori on a real X server:
+// opened with the mouse from the value button beside Nama, a value typed and
+// added with Enter and another with "+", the editor closed by its close box;
+// the dialog, active again, offers both values in its Nama box, and the one
+// picked with the mouse is the holiday's name when saved.
+class HolidayValueListRealX : public HolidayRealX {};
+
+TEST_F(HolidayValueListRealX, ValuesAddedInTheEditorArePickedInTheDialogAndSaved) {
+    QPointer<RecordInputForm> d = openAddByMouse();
+    ASSERT_NE(d, nullptr);
+
+    ASSERT_TRUE(RealX::click(d->findChild<QPushButton*>("CmdNama")));
+    (void)QTest::qWaitFor([d] { return d->findChild<ValueListEditor*>("BbLiburKategori") != nullptr; });
+    QPointer<ValueListEditor> editor = d->findChild<ValueListEditor*>("BbLiburKategori");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(RealX::show(editor));
+    EXPECT_EQ(editor->windowTitle(), "LiburNama");
+    EXPECT_EQ(RealX::frame(editor), (QStringList{"DIALOG", "close", "fixed size"}));
+
+    auto* box = editor->findChild<QLineEdit*>("TxtKode");
+    ASSERT_TRUE(RealX::click(box));
+    ASSERT_TRUE(RealX::type("Kemerdekaan"));
+    ASSERT_TRUE(RealX::key("Return"));
+    EXPECT_EVENTUALLY_EQ(column("SELECT Kode FROM LiburNama"), QStringList{"Kemerdekaan"});
+    EXPECT_EQ(box->text(), "");
+    ASSERT_TRUE(RealX::type("Natal"));
+    ASSERT_TRUE(RealX::click(editor->findChild<QPushButton*>("CmdTambah")));
+    EXPECT_EVENTUALLY_EQ(column("SELECT Kode FROM LiburNama"), (QStringList{"Kemerdekaan", "Natal"}));
+    const auto* values = editor->findChild<ReportList*>("LV1");
+    EXPECT_EVENTUALLY_EQ(values->rowCount(), 2);
+    EXPECT_EQ(values->text(1, 1), "Natal");
+
+    // Closed, the editor hands the focus back to its dialog, with no window
+    // manager to do it.
+    ASSERT_TRUE(RealX::closeBox(editor));
+    EXPECT_EVENTUALLY_TRUE(editor.isNull());
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->isEnabled());
+    EXPECT_EVENTUALLY_TRUE(RealX::focusWindow() == d);
+    EXPECT_EVENTUALLY_TRUE(QApplication::activeWindow() == d);
+    QComboBox* nama = d->findChild<QComboBox*>("TxtNama");
+    ASSERT_TRUE(RealX::pick(nama, "Natal"));
+    EXPECT_EVENTUALLY_EQ(nama->currentText(), "Natal");
+    ASSERT_TRUE(typeInto(d, "TxtTgl", "25"));
+    ASSERT_TRUE(typeInto(d, "TxtBln", "12"));
+    ASSERT_TRUE(typeInto(d, "TxtThn", "2024"));
+    EXPECT_EQ(nama->currentText(), "Natal");
+    ASSERT_TRUE(RealX::click(d->findChild<QPushButton*>("CmdSimpan")));
+    EXPECT_EVENTUALLY_EQ(column("SELECT Kode || '|' || Nama FROM Libur"), QStringList{"20241225|Natal"});
 }

@@ -4,7 +4,7 @@
 #include "test_list_support.h"
 
 #include "core/Schema.h"
-#include "support/RealX.h"
+#include "support/RegisterRealX.h"
 
 class StudentListRealX : public OnRealX<StudentWindowTest> {};
 
@@ -30,21 +30,7 @@ TEST_F(StudentListRealX, AFilterValuePickedWithTheMouseFiltersTheList) {
     EXPECT_EQ(kelas->currentText(), "X-1");
 }
 
-class StudentInputRealX : public OnRealX<StudentWindowTest> {
-protected:
-    // The list shown, then its add dialog opened with the mouse and given the X focus.
-    RecordInputForm* openAddByMouse() {
-        openList();
-        EXPECT_TRUE(RealX::show(list));
-        EXPECT_TRUE(RealX::click(button("CmdTambah")));
-        (void)QTest::qWaitFor([this] { return dialog() != nullptr; });
-        RecordInputForm* d = dialog();
-        if (d) {
-            EXPECT_TRUE(RealX::show(d));
-        }
-        return d;
-    }
-};
+class StudentInputRealX : public RegisterRealX<StudentWindowTest> {};
 
 TEST_F(StudentInputRealX, AValuePickedWithTheMouseStaysAndIsSaved) {
     AddTableColumn("SiswaKelas", "Kode");
@@ -54,10 +40,8 @@ TEST_F(StudentInputRealX, AValuePickedWithTheMouseStaysAndIsSaved) {
     RecordInputForm* d = openAddByMouse();
     ASSERT_NE(d, nullptr);
 
-    ASSERT_TRUE(RealX::click(d->findChild<QLineEdit*>("TxtKode")));
-    ASSERT_TRUE(RealX::type("S9"));
-    ASSERT_TRUE(RealX::click(d->findChild<QLineEdit*>("TxtNama")));
-    ASSERT_TRUE(RealX::type("Dodi"));
+    ASSERT_TRUE(typeInto(d, "TxtKode", "S9"));
+    ASSERT_TRUE(typeInto(d, "TxtNama", "Dodi"));
     QComboBox* kelas = d->findChild<QComboBox*>("TxtKelas");
     ASSERT_TRUE(RealX::pick(kelas, "X-2"));
     EXPECT_EVENTUALLY_EQ(kelas->currentText(), "X-2");

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStyle>
@@ -293,6 +294,33 @@ Session::~Session() { server().stop(); }
     if (!sent) return sent;
     if (!QTest::qWaitFor([before] { return arrivals().keys > before; }, kArriveMs))
         return ::testing::AssertionFailure() << "the key " << name.toStdString() << " reached no window of this program";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult closeBox(QWidget* w) {
+    QPointer<QWidget> win = w->window();
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    const WId id = win->internalWinId();
+    if (!x11 || !id) return ::testing::AssertionFailure() << win->objectName().toStdString() << " has no X window";
+    xcb_connection_t* c = x11->connection();
+    const auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(qstrlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(r);
+        return a;
+    };
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(id);
+    message.type = atom("WM_PROTOCOLS");
+    message.data.data32[0] = atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+    if (!QTest::qWaitFor([win] { return !win || !win->isVisible(); }, kArriveMs))
+        return ::testing::AssertionFailure() << win->objectName().toStdString() << " stayed open after its close box";
     return ::testing::AssertionSuccess();
 }
 

@@ -55,6 +55,9 @@ QString startError();
 ::testing::AssertionResult type(const QString& text);
 // Presses one key by its X name ("Return", "Tab", "Escape").
 ::testing::AssertionResult key(const QString& name);
+// Asks the window to close as a window manager does when its close box is
+// clicked (WM_DELETE_WINDOW through the X server); waits until it is hidden.
+::testing::AssertionResult closeBox(QWidget* w);
 // The window's place and size as the X server has them (root coordinates);
 // null when the server does not know it.
 QRect geometry(QWidget* w);
