@@ -46,4 +46,6 @@ TEST_F(StudentImportRealX, ASheetAndAModePickedWithTheMouseImportThePreview) {
     EXPECT_EQ(messages.texts().value(1), "Import sudah dilakukan    \r\n1 baris tersimpan, 0 baris ditolak.");
     EXPECT_EQ(column("SELECT Kode || '|' || Nama || '|' || Kelas || '|' || Jurusan FROM Siswa"),
               QStringList{"P01|Putri|X-9|IPA"});
+    // The button pressed has the focus again once the run is over.
+    EXPECT_EVENTUALLY_TRUE(QApplication::focusWidget() == control<QPushButton>("CmdProses"));
 }
