@@ -13,6 +13,7 @@
 namespace {
 // What a fixed dialog asks of the window manager: a title with a close box only.
 const QStringList kFixedDialog{"DIALOG", "close", "fixed size"};
+const QString kChanged = "  Password berhasil dirubah          ";
 }  // namespace
 
 class SettingsRealX : public OnRealX<LoginWorld> {
@@ -36,6 +37,26 @@ protected:
             EXPECT_EQ(RealX::frame(d), kFixedDialog);
         }
         return d;
+    }
+    // The password window opened from the ribbon by `name`, logged in; the
+    // school has an administrator and budi (password "lama").
+    FfRubahPassword* openPasswordWindow(const QString& name, const QString& password) {
+        addUser("admin", "admin", {"Pengaturan"});
+        addUser("budi", "lama", {"Siswa"});
+        FrmUtama* main = logIn(name, password);
+        return main ? openFromRibbon<FfRubahPassword>(main, "rubahpassword") : nullptr;
+    }
+    // Types the old password, Tab, the new one twice with a Tab between, from
+    // the box that has the caret, and clicks "Rubah".
+    static ::testing::AssertionResult typePasswords(FfRubahPassword* window, const QString& old, const QString& fresh) {
+        const QString texts[] = {old, fresh, fresh};
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0) {
+                if (auto tab = RealX::key("Tab"); !tab) return tab;
+            }
+            if (auto typed = RealX::type(texts[i]); !typed) return typed;
+        }
+        return RealX::click(window->findChild<QWidget*>("CmdRubah"));
     }
     static QStringList shown(ReportList* list, int column) {
         QStringList out;
@@ -115,24 +136,16 @@ TEST_F(SettingsRealX, TheReportHeaderTypedInItsEditorIsStoredAndShown) {
 }
 
 TEST_F(SettingsRealX, APasswordChangedWithTheKeyboardLogsInAndTheOldOneNoLonger) {
-    addUser("admin", "admin", {"Pengaturan"});
-    addUser("budi", "lama", {"Siswa"});
-    FrmUtama* main = logIn("budi", "lama");
-    ASSERT_TRUE(main);
-    auto* window = openFromRibbon<FfRubahPassword>(main, "rubahpassword");
+    FfRubahPassword* window = openPasswordWindow("budi", "lama");
     ASSERT_TRUE(window);
+    FrmUtama* main = FrmUtama::loaded();
     EXPECT_EQ(window->window(), main);
     EXPECT_EQ(window->findChild<QComboBox*>("TxtNama")->currentText(), "budi");
     // The window puts the caret in the old password: the user types at once.
     auto* lama = window->findChild<QLineEdit*>("TxtPasswordLama");
     EXPECT_EVENTUALLY_EQ(QApplication::focusWidget(), static_cast<QWidget*>(lama));
-    ASSERT_TRUE(RealX::type("lama"));
-    ASSERT_TRUE(RealX::key("Tab"));
-    ASSERT_TRUE(RealX::type("kapur baru"));
-    ASSERT_TRUE(RealX::key("Tab"));
-    ASSERT_TRUE(RealX::type("kapur baru"));
-    ASSERT_TRUE(RealX::click(window->findChild<QWidget*>("CmdRubah")));
-    EXPECT_EVENTUALLY_EQ(messages.texts(), QStringList{"  Password berhasil dirubah          "});
+    ASSERT_TRUE(typePasswords(window, "lama", "kapur baru"));
+    EXPECT_EVENTUALLY_EQ(messages.texts(), QStringList{kChanged});
     const std::optional<Account> budi = AccountStore::FindByKode("budi");
     ASSERT_TRUE(budi);
     EXPECT_TRUE(VerifyPassword("kapur baru", budi->password));
@@ -148,6 +161,25 @@ TEST_F(SettingsRealX, APasswordChangedWithTheKeyboardLogsInAndTheOldOneNoLonger)
     main = logIn("budi", "kapur baru");
     ASSERT_TRUE(main);
     EXPECT_EQ(CurrentUserKode, "budi");
+}
+
+TEST_F(SettingsRealX, AnotherAccountPickedFromTheNamesKeepsItsNameAndOnlyItsPasswordChanges) {
+    FfRubahPassword* window = openPasswordWindow("admin", "admin");
+    ASSERT_TRUE(window);
+    FrmUtama* main = FrmUtama::loaded();
+    auto* nama = window->findChild<QComboBox*>("TxtNama");
+    EXPECT_EVENTUALLY_EQ(nama->currentText(), "admin");
+    ASSERT_TRUE(RealX::pick(nama, "budi"));
+    EXPECT_EVENTUALLY_EQ(nama->currentText(), "budi");
+    // The dropdown closed, the name box keeps the focus in the main window.
+    EXPECT_EVENTUALLY_EQ(RealX::focusWindow(), static_cast<QWidget*>(main));
+    EXPECT_TRUE(nama->hasFocus());
+    ASSERT_TRUE(RealX::click(window->findChild<QLineEdit*>("TxtPasswordLama")));
+    EXPECT_EQ(nama->currentText(), "budi");
+    ASSERT_TRUE(typePasswords(window, "lama", "sepatu"));
+    EXPECT_EVENTUALLY_EQ(messages.texts(), QStringList{kChanged});
+    EXPECT_TRUE(VerifyPassword("sepatu", AccountStore::FindByKode("budi")->password));
+    EXPECT_TRUE(VerifyPassword("admin", AccountStore::FindByKode("admin")->password));
 }
 
 TEST_F(SettingsRealX, ARegisterEmptiedFromTheDeleteWindowLosesItsRowsOnly) {

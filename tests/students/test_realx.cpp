@@ -52,6 +52,8 @@ TEST_F(StudentInputRealX, AValuePickedWithTheMouseStaysAndIsSaved) {
     ASSERT_TRUE(RealX::click(d->findChild<QPushButton*>("CmdSimpan")));
     EXPECT_EVENTUALLY_EQ(scalar("SELECT Kelas || '|' || TA FROM Siswa WHERE Kode = 'S9'"), "X-2|2025/2026");
     EXPECT_EVENTUALLY_EQ(shownColumn(1), QStringList{"S9"});
+    // The dialog closed after the save: the focus is back in the main window.
+    EXPECT_EVENTUALLY_EQ(RealX::focusWindow(), host->window());
 }
 
 TEST_F(StudentInputRealX, FixedDialogsOfferNoMinimiseOrMaximiseBox) {
