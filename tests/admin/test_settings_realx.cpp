@@ -133,6 +133,19 @@ TEST_F(SettingsRealX, TheReportHeaderTypedInItsEditorIsStoredAndShown) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(settings->findChild<QLabel*>(QStringLiteral("TxtHeader0%1").arg(i + 1))->text(), headers[i]);
     EXPECT_EVENTUALLY_EQ(RealX::focusWindow(), static_cast<QWidget*>(main));
+
+    // Opened again it shows the stored lines; a line typed and the close box
+    // clicked store nothing, and the focus is back in the main window.
+    ASSERT_TRUE(RealX::click(settings->findChild<QWidget*>("CmdHeaderUbah")));
+    editor = dialogOpened<FfPengaturanHeader>(main, "FfPengaturanHeader");
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->header(1)->text(), headers[1]);
+    ASSERT_TRUE(retype(editor->header(0), "dibuang"));
+    ASSERT_TRUE(RealX::closeBox(editor));
+    EXPECT_EVENTUALLY_TRUE(!main->findChild<FfPengaturanHeader*>("FfPengaturanHeader"));
+    EXPECT_EQ(scalar("SELECT Nilai01 FROM Pengaturan WHERE Jenis = 'Header'"), headers[0]);
+    EXPECT_EQ(ReportHeader1, headers[0]);
+    EXPECT_EVENTUALLY_EQ(RealX::focusWindow(), static_cast<QWidget*>(main));
 }
 
 TEST_F(SettingsRealX, APasswordChangedWithTheKeyboardLogsInAndTheOldOneNoLonger) {
