@@ -1,9 +1,8 @@
 #include "core/MainHost.h"
 
-#include <QApplication>
-#include <QEvent>
+#include "core/WindowLook.h"
+
 #include <QHash>
-#include <QTimer>
 #include <QWidget>
 
 namespace MainHost {
@@ -13,25 +12,6 @@ Host*& current() {
     return h;
 }
 
-// Hands the focus back to the owner of a dialog that loses it by being hidden.
-class FocusReturn : public QObject {
-public:
-    explicit FocusReturn(QWidget* dialog) : QObject(dialog) {
-        setObjectName(QStringLiteral("FocusReturn"));
-        dialog->installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::WindowDeactivate || watched != parent()) return false;
-        auto* dialog = static_cast<QWidget*>(watched);
-        QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
-        // Deactivated by its own hiding, with no other window taking the focus.
-        if (owner && dialog->isHidden() && !QApplication::activeWindow())
-            QTimer::singleShot(0, owner, [owner] {
-                if (owner->isVisible() && !QApplication::activeWindow()) owner->activateWindow();
-            });
-        return false;
-    }
-};
 }  // namespace
 
 void setHost(Host* host) { current() = host; }
@@ -47,8 +27,7 @@ void showDialog(QWidget* dialog, bool modal) {
     if (QWidget* owner = window()) {
         if (dialog->parentWidget() != owner) dialog->setParent(owner, dialog->windowFlags() | Qt::Dialog);
         if (modal) dialog->setWindowModality(Qt::WindowModal);
-        if (!dialog->findChild<FocusReturn*>(QStringLiteral("FocusReturn"), Qt::FindDirectChildrenOnly))
-            new FocusReturn(dialog);
+        ReturnFocusToOwner(dialog);
     }
     dialog->show();
     dialog->raise();

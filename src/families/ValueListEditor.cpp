@@ -16,6 +16,9 @@
 
 ValueListEditor::ValueListEditor(const QString& memberName, QWidget* ownerDialog)
     : QWidget(ownerDialog, FormKit::FixedDialogFlags()), owner_(ownerDialog) {
+    // Closed, it hands the focus back to its dialog: the user goes on picking
+    // and typing there, with or without a window manager.
+    ReturnFocusToOwner(this);
     setObjectName(memberName);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Units::px(4530), Units::px(8190));
@@ -102,8 +105,4 @@ bool ValueListEditor::event(QEvent* e) {
 void ValueListEditor::closeEvent(QCloseEvent* e) {
     if (owner_) owner_->setEnabled(true);
     QWidget::closeEvent(e);
-    // The dialog that owns the editor is the active window again, as an
-    // owner is when its owned window closes: the user goes on picking and
-    // typing there, with or without a window manager to hand it the focus.
-    if (e->isAccepted() && owner_ && owner_->isVisible() && isActiveWindow()) owner_->activateWindow();
 }

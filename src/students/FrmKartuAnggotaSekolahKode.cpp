@@ -28,6 +28,7 @@ FrmKartuAnggotaSekolahKode::FrmKartuAnggotaSekolahKode(FrmKartuAnggotaSekolah* s
     setObjectName(QStringLiteral("FrmKartuAnggotaSekolahKode"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
+    ReturnFocusToOwner(this);  // closed, the sheet has the focus again
     setWindowTitle(QStringLiteral("Pencarian data anggota"));
     setFixedSize(Units::px(7980), Units::px(5700));
 

@@ -404,3 +404,24 @@ TEST_F(CardSheetRealX, TheSheetIsASizableWindowAndThePickerAFixedToolWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(picker));
     EXPECT_EQ(RealX::frame(picker), (QStringList{"UTILITY", "close", "fixed size"}));
 }
+
+// The picker's road with the real keyboard: a name typed into its search box
+// (which has the focus), Enter to search, Enter on the found student; the
+// card shows that student and the sheet is the active window again, so the
+// user goes on there without a window manager to hand it the focus.
+TEST_F(CardSheetRealX, AStudentFoundInThePickerFillsTheCardAndTheSheetHasTheFocusAgain) {
+    open();
+    ASSERT_TRUE(RealX::show(sheet));
+    ASSERT_TRUE(RealX::click(child<QPushButton>(QStringLiteral("CmdNIS2"))));
+    QPointer<FrmKartuAnggotaSekolahKode> picker;
+    EXPECT_EVENTUALLY_TRUE((picker = sheet->findChild<FrmKartuAnggotaSekolahKode*>()) != nullptr && picker->isActiveWindow());
+    ASSERT_TRUE(picker);
+    EXPECT_EVENTUALLY_TRUE(QApplication::focusWidget() == picker->findChild<QLineEdit*>(QStringLiteral("TxtCari")));
+    ASSERT_TRUE(RealX::type(QStringLiteral("Citra")));
+    ASSERT_TRUE(RealX::key(QStringLiteral("Return")));
+    EXPECT_EVENTUALLY_TRUE(picker->findChild<ReportList*>(QStringLiteral("LV1"))->rowCount() == 1);
+    ASSERT_TRUE(RealX::key(QStringLiteral("Return")));
+    EXPECT_EVENTUALLY_TRUE(picker.isNull());
+    EXPECT_EVENTUALLY_EQ(sheet->TxtKode(2)->text(), QStringLiteral("SIS_01"));
+    EXPECT_EVENTUALLY_TRUE(sheet->isActiveWindow() && RealX::focusWindow() == sheet);
+}
