@@ -1,6 +1,6 @@
 #include "core/MainHost.h"
 
-#include "core/WindowLook.h"
+#include "platform/FocusReturn.h"
 
 #include <QHash>
 #include <QWidget>

@@ -3,10 +3,7 @@
 #include "core/Globals.h"
 #include "platform/Vb.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <QLabel>
-#include <QTimer>
 #include <QWidget>
 
 QFont DesignFont(const QString& family, qreal points, bool bold) {
@@ -40,31 +37,4 @@ QLabel* PlainLabel(const QString& text, QWidget* parent, const QString& objectNa
     l->setTextFormat(Qt::PlainText);
     if (!objectName.isEmpty()) l->setObjectName(objectName);
     return l;
-}
-
-namespace {
-// Watches an owned window: deactivated by its own hiding, with no other
-// window taking the focus, it activates its owner.
-class FocusReturn : public QObject {
-public:
-    explicit FocusReturn(QWidget* owned) : QObject(owned) {
-        setObjectName(QStringLiteral("FocusReturn"));
-        owned->installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::WindowDeactivate || watched != parent()) return false;
-        auto* owned = static_cast<QWidget*>(watched);
-        QWidget* owner = owned->parentWidget() ? owned->parentWidget()->window() : nullptr;
-        if (owner && owned->isHidden() && !QApplication::activeWindow())
-            QTimer::singleShot(0, owner, [owner] {
-                if (owner->isVisible() && !QApplication::activeWindow()) owner->activateWindow();
-            });
-        return false;
-    }
-};
-}  // namespace
-
-void ReturnFocusToOwner(QWidget* owned) {
-    if (owned && !owned->findChild<FocusReturn*>(QStringLiteral("FocusReturn"), Qt::FindDirectChildrenOnly))
-        new FocusReturn(owned);
 }

@@ -19,8 +19,3 @@ QColor BaseColor();
 void SetBackColor(QWidget* w, const QColor& c);
 // A label of the design: plain text (data never becomes markup).
 QLabel* PlainLabel(const QString& text, QWidget* parent, const QString& objectName = QString());
-// An owned window (a dialog, an editor, a picker) that is hidden while it has
-// the focus hands the focus back to the window that owns it, as a window
-// manager would: without one nobody else does, and the keys typed next reach
-// no window. Set once on the owned window; setting it again changes nothing.
-void ReturnFocusToOwner(QWidget* owned);

@@ -5,6 +5,7 @@
 #include "families/FormKit.h"
 #include "families/RecordStore.h"
 #include "platform/CandyButton.h"
+#include "platform/FocusReturn.h"
 #include "platform/MessageBox.h"
 #include "platform/ReportList.h"
 #include "platform/Vb.h"

@@ -1,5 +1,7 @@
 #include "platform/MessageBox.h"
 
+#include "platform/FocusReturn.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -25,7 +27,8 @@ Answer show(const QString& text, Buttons buttons, Icon icon, const QString& titl
     Shown s{text, title.isEmpty() ? defaultTitle() : title, icon, buttons, defaultAnswer};
     if (handler()) return handler()(s);
 
-    QMessageBox box(parent ? parent : QApplication::activeWindow());
+    QWidget* over = parent ? parent : QApplication::activeWindow();
+    QMessageBox box(over);
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setWindowTitle(s.title);
@@ -50,7 +53,9 @@ Answer show(const QString& text, Buttons buttons, Icon icon, const QString& titl
     case Answer::Yes: if (std & QMessageBox::Yes) box.setDefaultButton(QMessageBox::Yes); break;
     case Answer::No: if (std & QMessageBox::No) box.setDefaultButton(QMessageBox::No); break;
     }
-    switch (box.exec()) {
+    const int answer = box.exec();
+    ActivateAfterModal(over);  // the keys typed next reach the window the box was over
+    switch (answer) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     case QMessageBox::Cancel: return Answer::Cancel;

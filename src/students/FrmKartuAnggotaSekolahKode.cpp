@@ -3,6 +3,7 @@
 #include "core/Connection.h"
 #include "core/WindowLook.h"
 #include "families/FormKit.h"
+#include "platform/FocusReturn.h"
 #include "platform/ReportList.h"
 #include "platform/Vb.h"
 #include "students/CardStore.h"

@@ -3,12 +3,17 @@
 // dropdown pick by mouse.
 #include "support/RealX.h"
 
+#include "platform/MessageBox.h"
+
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 class RealXServer : public OnRealX<::testing::Test> {
@@ -64,4 +69,25 @@ TEST_F(RealXServer, PickFromADropdownByMouse) {
     EXPECT_FALSE(RealX::pick(combo, "Empat"));  // says what it offers instead
     ASSERT_TRUE(RealX::key("Escape"));
     EXPECT_EQ(combo->currentText(), "Tiga");
+}
+
+// A message box answered with the real keyboard hands the focus back to the
+// window it was shown over: the keys typed next reach that window, also with
+// no window manager to give the focus back.
+TEST_F(RealXServer, AfterAMessageBoxTheKeysReachItsWindowAgain) {
+    ASSERT_TRUE(RealX::show(window.get()));
+    first->setFocus();
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        EXPECT_EVENTUALLY_TRUE(qobject_cast<QMessageBox*>(QApplication::activeWindow()) != nullptr);
+        answered = RealX::key("Return");
+    });
+    const MessageBox::Answer a = MessageBox::show("Data sudah disimpan", MessageBox::Buttons::Ok,
+                                                  MessageBox::Icon::Information, "Informasi", MessageBox::Answer::Ok,
+                                                  window.get());
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(a, MessageBox::Answer::Ok);
+    EXPECT_EVENTUALLY_TRUE(window->isActiveWindow() && RealX::focusWindow() == window.get());
+    ASSERT_TRUE(RealX::type("lanjut"));
+    EXPECT_EVENTUALLY_EQ(first->text(), "lanjut");
 }
