@@ -1,5 +1,8 @@
 #include "platform/FileDialog.h"
 
+#include "platform/FocusReturn.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QStringList>
@@ -33,14 +36,16 @@ bool FileDialog::showOpen(QWidget* parent) {
     if (handler()) {
         chosen = handler()(Asked{title, initialDir, filter});
     } else {
-        QFileDialog dlg(parent, title, initialDir.isEmpty() ? QDir::currentPath() : initialDir);
+        QWidget* over = parent ? parent : QApplication::activeWindow();
+        QFileDialog dlg(over, title, initialDir.isEmpty() ? QDir::currentPath() : initialDir);
         dlg.setFileMode(QFileDialog::ExistingFile);
         dlg.setAcceptMode(QFileDialog::AcceptOpen);
         dlg.setOption(QFileDialog::ReadOnly, false);
         const QStringList filters = nameFilters(filter);
         if (!filters.isEmpty()) dlg.setNameFilters(filters);
-        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
-            chosen = dlg.selectedFiles().constFirst();
+        const bool accepted = dlg.exec() == QDialog::Accepted;
+        ActivateAfterModal(over);  // the keys typed next reach the window the dialog was over
+        if (accepted && !dlg.selectedFiles().isEmpty()) chosen = dlg.selectedFiles().constFirst();
     }
     if (!chosen || chosen->isEmpty()) return false;
     fileName = *chosen;

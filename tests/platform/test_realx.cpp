@@ -3,15 +3,20 @@
 // dropdown pick by mouse.
 #include "support/RealX.h"
 
+#include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -87,6 +92,32 @@ TEST_F(RealXServer, AfterAMessageBoxTheKeysReachItsWindowAgain) {
                                                   window.get());
     EXPECT_TRUE(answered);
     EXPECT_EQ(a, MessageBox::Answer::Ok);
+    EXPECT_EVENTUALLY_TRUE(window->isActiveWindow() && RealX::focusWindow() == window.get());
+    ASSERT_TRUE(RealX::type("lanjut"));
+    EXPECT_EVENTUALLY_EQ(first->text(), "lanjut");
+}
+
+// The same after the file dialog: a file chosen by typing its name and Enter,
+// then the keys typed reach the window the dialog was over.
+TEST_F(RealXServer, AfterTheFileDialogTheKeysReachItsWindowAgain) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath("siswa.xlsx"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(RealX::show(window.get()));
+    first->setFocus();
+    bool typed = false;
+    QTimer::singleShot(0, [&] {
+        EXPECT_EVENTUALLY_TRUE(qobject_cast<QFileDialog*>(QApplication::activeWindow()) != nullptr);
+        typed = RealX::type("siswa.xlsx") && RealX::key("Return");
+    });
+    FileDialog dialog;
+    dialog.initialDir = dir.path();
+    dialog.filter = "Excel file|*.xls;*.xlsx";
+    EXPECT_TRUE(dialog.showOpen(window.get()));
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(QFileInfo(dialog.fileName), QFileInfo(file.fileName()));
     EXPECT_EVENTUALLY_TRUE(window->isActiveWindow() && RealX::focusWindow() == window.get());
     ASSERT_TRUE(RealX::type("lanjut"));
     EXPECT_EVENTUALLY_EQ(first->text(), "lanjut");
