@@ -232,4 +232,12 @@ TEST(ListCellPaint, ACellPaintsInsideItsColumnInTheListsColours) {
     QApplication::processEvents();
     EXPECT_GT(pixels(1, 0, [](QColor c) { return c.red() > 200 && c.green() > 200 && c.blue() < 60; }), 0);
     EXPECT_EQ(pixels(1, 1, [](QColor c) { return c.blue() < 200 || c.red() > 60 || c.green() > 60; }), 0);
+
+    // The attendance lists' stripes: every other row on the second colour.
+    p.setColor(QPalette::AlternateBase, Qt::green);
+    list.setPalette(p);
+    list.setAlternatingRowColors(true);
+    list.selectRow(0);
+    QApplication::processEvents();
+    EXPECT_EQ(pixels(1, 1, [](QColor c) { return c != QColor(Qt::green); }), 0);
 }
