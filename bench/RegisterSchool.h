@@ -6,11 +6,19 @@
 #include "School.h"
 
 #include "core/Globals.h"
+#include "families/RecordListForm.h"
+#include "families/RecordStore.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ReportList.h"
 #include "platform/Shell.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
 
 #include <chrono>
 #include <functional>
@@ -51,6 +59,48 @@ inline void measureAction(benchmark::State& state, const std::function<void()>& 
         t.push_back(msSince(t0));
     }
     reportBesideBare(state, median(t), bare);
+}
+
+// The list's statement stepped to its end, building nothing: the median of `n` runs.
+inline double bareListMs(const RecordStore::Statement& s, int n) { return bareMs(s.sql, s.params, n); }
+
+// A register list shown on a screen, then `fill` timed per iteration until
+// its viewport has painted ("shown_ms"), beside the statement's bare query;
+// "filled_ms" is the time until the list held its rows, before layout and paint.
+inline void measureListFill(benchmark::State& state, RecordListForm& form, const std::function<void()>& fill,
+                            const RecordStore::Statement& statement, int bareRuns) {
+    Paints paints(form.list());
+    showWindow(form, paints);
+    const double bare = bareListMs(statement, bareRuns);
+    std::vector<double> shown, filled;
+    for (auto _ : state) {
+        double f = 0;
+        shown.push_back(shownFill(fill, paints, &f));
+        filled.push_back(f);
+    }
+    state.counters["rows"] = form.list()->rowCount();
+    state.counters["filled_ms"] = median(filled);
+    reportBesideBare(state, median(shown), bare);
+}
+
+// "Eksport Semua" of a register list: every record of `table` into a new
+// workbook, timed beside the statement that reads them. Also the resident
+// peak above the size before the export ("peak_growth_MB"; run it alone for a
+// figure no earlier benchmark's heap inflates), the workbook's size and the
+// table's rows.
+inline void measureEksportSemua(benchmark::State& state, RecordListForm& form, const QString& table) {
+    const double bare = bareMs(QStringLiteral("SELECT * FROM %1 WHERE Faktur <> '' ORDER BY Faktur").arg(table), {}, 3);
+    const double before = statusMb("VmRSS:");
+    const bool reset = resetPeak();
+    measureAction(state, [&form] { form.EksportAll(); }, bare);
+    state.counters["rss_before_MB"] = before;
+    state.counters["peak_growth_MB"] = statusMb("VmHWM:") - before;
+    state.counters["peak_reset"] = reset ? 1 : 0;
+    qint64 bytes = 0;
+    for (const QFileInfo& f : QDir(ProgramFolder::file(QStringLiteral("xls"))).entryInfoList(QDir::Files))
+        bytes = std::max(bytes, f.size());
+    state.counters["file_MB"] = static_cast<double>(bytes) / (1024 * 1024);
+    state.counters["rows"] = MainConnection->query(QStringLiteral("SELECT count(*) FROM %1").arg(table)).text(0, 0).toDouble();
 }
 
 }  // namespace Measure

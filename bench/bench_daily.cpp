@@ -15,21 +15,9 @@
 #include "RegisterSchool.h"
 
 #include "attendance/DePresensi.h"
-#include "core/Globals.h"
-#include "platform/Clock.h"
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
 #include "platform/ReportList.h"
-#include "platform/Shell.h"
 
 #include <QDateEdit>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include <algorithm>
-#include <chrono>
-#include <vector>
 
 namespace {
 
@@ -43,19 +31,7 @@ void DailyEksportSemua(benchmark::State& state) {
         return;
     }
     DePresensi form;
-    const double bare = bareMs(QStringLiteral("SELECT * FROM Presensi WHERE Faktur <> '' ORDER BY Faktur"), {}, 3);
-    const double before = statusMb("VmRSS:");
-    const bool reset = resetPeak();
-    measureAction(state, [&form] { form.EksportAll(); }, bare);
-    const double peak = statusMb("VmHWM:");
-    state.counters["rss_before_MB"] = before;
-    state.counters["peak_growth_MB"] = peak - before;
-    state.counters["peak_reset"] = reset ? 1 : 0;
-    qint64 bytes = 0;
-    for (const QFileInfo& f : QDir(ProgramFolder::file(QStringLiteral("xls"))).entryInfoList(QDir::Files))
-        bytes = std::max(bytes, f.size());
-    state.counters["file_MB"] = static_cast<double>(bytes) / (1024 * 1024);
-    state.counters["rows"] = MainConnection->query(QStringLiteral("SELECT count(*) FROM Presensi")).text(0, 0).toDouble();
+    measureEksportSemua(state, form, QStringLiteral("Presensi"));
 }
 BENCHMARK(DailyEksportSemua)->Arg(0)->Arg(1)->ArgName("encrypted")->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 

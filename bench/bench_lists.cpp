@@ -26,57 +26,23 @@
 
 #include "attendance/DePresensi.h"
 #include "core/Globals.h"
-#include "families/RecordListForm.h"
-#include "families/RecordStore.h"
 #include "holidays/BbLibur.h"
 #include "monthly/DdPresensiBulan.h"
-#include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/ReportList.h"
 #include "platform/WriteUnit.h"
 #include "students/AaSiswa.h"
 
-#include <QApplication>
-#include <QComboBox>
 #include <QDateEdit>
-#include <QFile>
 #include <QLineEdit>
-
-#include <algorithm>
-#include <chrono>
-#include <functional>
-#include <vector>
 
 namespace {
 
 using Measure::kSchoolLastDay;
-using Measure::median;
+using Measure::measureListFill;
 using Measure::RegisterSchool;
-using Measure::Paints;
 using Measure::resetPeak;
-using Measure::showWindow;
-using Measure::shownFill;
 using Measure::statusMb;
-
-// The statement stepped to its end, building nothing: the median of `n` runs.
-double bareQueryMs(const RecordStore::Statement& s, int n) { return Measure::bareMs(s.sql, s.params, n); }
-
-// The measured fills of one benchmark and their report beside the bare query.
-void measure(benchmark::State& state, RecordListForm& form, const std::function<void()>& fill,
-             const RecordStore::Statement& statement, int bareRuns) {
-    Paints paints(form.list());
-    showWindow(form, paints);
-    const double bare = bareQueryMs(statement, bareRuns);
-    std::vector<double> shown, filled;
-    for (auto _ : state) {
-        double f = 0;
-        shown.push_back(shownFill(fill, paints, &f));
-        filled.push_back(f);
-    }
-    state.counters["rows"] = form.list()->rowCount();
-    state.counters["filled_ms"] = median(filled);
-    Measure::reportBesideBare(state, median(shown), bare);
-}
 
 // The daily list over its default 31 days (about 98,000 rows), and of one
 // day (about 4,900 rows).
@@ -88,7 +54,7 @@ void DailyListFilled(benchmark::State& state) {
     }
     DePresensi form;
     if (state.range(0) == 1) form.findChild<QDateEdit*>("TxtTanggal1")->setDate(kSchoolLastDay.date());
-    measure(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement(), 5);
+    measureListFill(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement(), 5);
 }
 BENCHMARK(DailyListFilled)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"oneDay", "encrypted"})->Iterations(15)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -103,7 +69,7 @@ void DailyListSearchAll(benchmark::State& state) {
     form.findChild<QLineEdit*>("TxtCari")->setText(QString());
     const double before = statusMb("VmRSS:");
     const bool reset = resetPeak();
-    measure(state, form, [&form] { form.Pencarian(); }, form.searchStatement(), 3);
+    measureListFill(state, form, [&form] { form.Pencarian(); }, form.searchStatement(), 3);
     state.counters["rss_before_MB"] = before;
     state.counters["peak_MB"] = statusMb("VmHWM:");
     state.counters["peak_reset"] = reset ? 1 : 0;
@@ -118,7 +84,7 @@ void MonthlyListOfAMonth(benchmark::State& state) {
         return;
     }
     DdPresensiBulan form;
-    measure(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement(), 9);
+    measureListFill(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement(), 9);
 }
 BENCHMARK(MonthlyListOfAMonth)->Arg(0)->Arg(1)->ArgName("encrypted")->Iterations(25)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -130,7 +96,7 @@ void StudentListShown(benchmark::State& state) {
         return;
     }
     AaSiswa form;
-    measure(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement(), 9);
+    measureListFill(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement(), 9);
 }
 BENCHMARK(StudentListShown)->Arg(0)->Arg(1)->ArgName("encrypted")->Iterations(25)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -160,13 +126,13 @@ void HolidayListShown(benchmark::State& state) {
     }
     BbLibur form;
     if (state.range(0) == 0) {
-        measure(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement(), 9);
+        measureListFill(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement(), 9);
     } else {
         // The box shows "Cari..." again whenever the window is activated: the
         // word is typed before each search, as a user does.
         QLineEdit* cari = form.findChild<QLineEdit*>(QStringLiteral("TxtCari"));
         cari->setText(QStringLiteral("nasional"));
-        measure(state, form, [&form, cari] {
+        measureListFill(state, form, [&form, cari] {
             cari->setText(QStringLiteral("nasional"));
             form.Pencarian();
         }, form.searchStatement(), 9);

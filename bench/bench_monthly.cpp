@@ -16,40 +16,18 @@
 
 #include "RegisterSchool.h"
 
-#include "core/Globals.h"
 #include "monthly/DdPresensiBulan.h"
-#include "platform/Clock.h"
-#include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ReportList.h"
-#include "platform/Shell.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-
-#include <algorithm>
-#include <functional>
-#include <vector>
 
 namespace {
 
 // The clock stands on the school year's last day (Measure::kSchoolLastDay):
 // the list opens on April 2024.
 using namespace Measure;
-
-// A statement of the list, stepped to its end building nothing.
-double bareListMs(const RecordStore::Statement& s, int n) { return Measure::bareMs(s.sql, s.params, n); }
-
-// The list's fill timed until its viewport has painted, per iteration.
-void measureShown(benchmark::State& state, DdPresensiBulan& form, const std::function<void()>& fill, double bare) {
-    Paints paints(form.list());
-    showWindow(form, paints);
-    std::vector<double> shown;
-    for (auto _ : state) shown.push_back(shownFill(fill, paints));
-    reportBesideBare(state, median(shown), bare);
-    state.counters["rows"] = form.list()->rowCount();
-}
 
 // A search over every sheet of the register: a text found in a few day
 // cells ("Sakit", never written by the generator: no hit, every row read),
@@ -62,8 +40,7 @@ void MonthlySearchWholeRegister(benchmark::State& state) {
     }
     DdPresensiBulan form;
     form.findChild<QLineEdit*>(QStringLiteral("TxtCari"))->setText(state.range(0) ? QString() : QStringLiteral("Sakit"));
-    const double bare = bareListMs(form.searchStatement(), 3);
-    measureShown(state, form, [&form] { form.Pencarian(); }, bare);
+    measureListFill(state, form, [&form] { form.Pencarian(); }, form.searchStatement(), 3);
 }
 BENCHMARK(MonthlySearchWholeRegister)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"all", "encrypted"})->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -75,18 +52,7 @@ void MonthlyEksportSemua(benchmark::State& state) {
         return;
     }
     DdPresensiBulan form;
-    const double bare = bareMs(QStringLiteral("SELECT * FROM PresensiBulan WHERE Faktur <> '' ORDER BY Faktur"), {}, 3);
-    const double before = statusMb("VmRSS:");
-    const bool reset = resetPeak();
-    measureAction(state, [&form] { form.EksportAll(); }, bare);
-    state.counters["rss_before_MB"] = before;
-    state.counters["peak_growth_MB"] = statusMb("VmHWM:") - before;
-    state.counters["peak_reset"] = reset ? 1 : 0;
-    qint64 bytes = 0;
-    for (const QFileInfo& f : QDir(ProgramFolder::file(QStringLiteral("xls"))).entryInfoList(QDir::Files))
-        bytes = std::max(bytes, f.size());
-    state.counters["file_MB"] = static_cast<double>(bytes) / (1024 * 1024);
-    state.counters["rows"] = MainConnection->query(QStringLiteral("SELECT count(*) FROM PresensiBulan")).text(0, 0).toDouble();
+    measureEksportSemua(state, form, QStringLiteral("PresensiBulan"));
 }
 BENCHMARK(MonthlyEksportSemua)->Arg(0)->Arg(1)->ArgName("encrypted")->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 

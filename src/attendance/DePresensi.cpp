@@ -42,12 +42,7 @@ RecordListDescription DePresensi::Description() {
                        QStringLiteral("Thn"),        QStringLiteral("SiswaKode"),    QStringLiteral("SiswaNama"),
                        QStringLiteral("SiswaKelas"), QStringLiteral("SiswaJurusan"), QStringLiteral("SiswaTA")};
     d.dateRangeColumn = QStringLiteral("Tanggal");
-    d.buttons = {{QStringLiteral("CmdEksportAll"), QStringLiteral("Eksport Semua"), 16000, 15, 2295, 255,
-                  ButtonPlace::WindowRight, &RecordListForm::EksportAll, kButtonLook},
-                 {QStringLiteral("CmdEksportLV1"), QStringLiteral("Eksport Daftar"), 16000, 285, 2295, 255,
-                  ButtonPlace::WindowRight, &RecordListForm::EksportLV1, kButtonLook},
-                 {QStringLiteral("CmdEksportHTML"), QStringLiteral("Cetak Daftar"), 16000, 555, 2295, 255,
-                  ButtonPlace::WindowRight, &RecordListForm::EksportHTML, kButtonLook}};
+    d.buttons = AttendanceExportButtons(kButtonLook);
     d.exports.name = QStringLiteral("Presensi");
     d.exports.title = QStringLiteral("PRESENSI");
     // "Eksport Semua": the stored columns but SiswaNoAbsen.

@@ -154,6 +154,15 @@ ListFilter NamedFilter(const QString& field, const QString& caption, int left) {
     return {QStringLiteral("Txt") + field, QStringLiteral("Lbl") + field, caption, field, left, {}, {}};
 }
 
+std::vector<ListButton> AttendanceExportButtons(const ControlLook& look) {
+    return {{QStringLiteral("CmdEksportAll"), QStringLiteral("Eksport Semua"), 16000, 15, 2295, 255,
+             ButtonPlace::WindowRight, &RecordListForm::EksportAll, look},
+            {QStringLiteral("CmdEksportLV1"), QStringLiteral("Eksport Daftar"), 16000, 285, 2295, 255,
+             ButtonPlace::WindowRight, &RecordListForm::EksportLV1, look},
+            {QStringLiteral("CmdEksportHTML"), QStringLiteral("Cetak Daftar"), 16000, 555, 2295, 255,
+             ButtonPlace::WindowRight, &RecordListForm::EksportHTML, look}};
+}
+
 RecordListForm::RecordListForm(RecordListDescription description, QWidget* parent)
     : QWidget(parent), d_(std::move(description)) {
     setObjectName(d_.name);

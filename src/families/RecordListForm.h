@@ -94,6 +94,11 @@ struct ListButton {
     ControlLook look{};  // its font and caption colour; empty: the window's
 };
 
+// The attendance registers' export buttons at the window's right, in `look`:
+// "Eksport Semua" (EksportAll), "Eksport Daftar" (EksportLV1) and "Cetak
+// Daftar" (EksportHTML).
+std::vector<ListButton> AttendanceExportButtons(const ControlLook& look);
+
 // The exports of a member, as the set of its variant.
 //  - Master data: "Eksport ke Excel" (Eksport) writes the selection that
 //    filled the list, the stored values of `columns` under their names;

@@ -52,12 +52,7 @@ RecordListDescription DdPresensiBulan::Description() {
     d.filters[6].initialText = [] { return Clock::today().toString(QStringLiteral("yyyy")); };
 
     d.searchColumns = sheetColumns();
-    d.buttons = {{QStringLiteral("CmdEksportAll"), QStringLiteral("Eksport Semua"), 16000, 15, 2295, 255,
-                  ButtonPlace::WindowRight, &RecordListForm::EksportAll, kButtonLook},
-                 {QStringLiteral("CmdEksportLV1"), QStringLiteral("Eksport Daftar"), 16000, 285, 2295, 255,
-                  ButtonPlace::WindowRight, &RecordListForm::EksportLV1, kButtonLook},
-                 {QStringLiteral("CmdEksportHTML"), QStringLiteral("Cetak Daftar"), 16000, 555, 2295, 255,
-                  ButtonPlace::WindowRight, &RecordListForm::EksportHTML, kButtonLook}};
+    d.buttons = AttendanceExportButtons(kButtonLook);
 
     d.exports.name = QStringLiteral("PresensiBulan");
     d.exports.title = QStringLiteral("PRESENSIBULAN");
