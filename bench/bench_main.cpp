@@ -1,4 +1,4 @@
-// Benchmarks on a generated school; see README for how to run them.
+// Benchmarks on a generated school; bench/README.md says how to run them.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
