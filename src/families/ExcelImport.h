@@ -23,8 +23,9 @@ struct ExcelImportDescription {
     int keyColumnByCode = 0;  // index into columns: modes NORMAL and UPDATE COLOM 1 BASED
     int keyColumnByName = 1;  // index into columns: mode UPDATE COLOM 2 BASED
     // The rights area whose add right a new row needs and whose edit right a
-    // change of a stored row needs ("Libur": LiburA, LiburB), read once per
-    // run. Empty: every row may be written.
+    // change of a stored row needs ("Siswa": SiswaA, SiswaB; "Libur": LiburA,
+    // LiburB), read anew at the start of every run. Empty: every row may be
+    // written.
     QString rightsArea;
 };
 

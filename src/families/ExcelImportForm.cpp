@@ -224,9 +224,13 @@ void ExcelImportForm::cmdNext_Click() {
         return;
     }
     ExcelFilePath = txtExcelFile->text();
+    // The earlier workbook goes with its sheets and the preview of its rows:
+    // what PROSES imports always comes from the file and sheet on screen.
+    ExcelConnection.reset();
+    cmbSheets->clear();
+    LV1->clear();
     // The workbook is opened aside (an .xls by its reader process, an .xlsx
     // with its shared strings), then becomes ExcelConnection here.
-    ExcelConnection.reset();
     std::unique_ptr<SheetReader::Workbook> book;
     QString why;
     const QString path = ExcelFilePath;

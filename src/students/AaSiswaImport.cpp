@@ -8,6 +8,8 @@ ExcelImportDescription AaSiswaImport::Description() {
                  QStringLiteral("Jenjang"), QStringLiteral("TA"), QStringLiteral("NoAbsen")};
     d.keyColumnByCode = 0;  // Kode
     d.keyColumnByName = 1;  // Nama
+    // A new student needs SiswaA, a change of a stored one SiswaB.
+    d.rightsArea = QStringLiteral("Siswa");
     return d;
 }
 

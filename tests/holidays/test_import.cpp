@@ -132,36 +132,15 @@ TEST_F(HolidayImport, BadCellsAreStoredAsTextOrRefusedWhole) {
 // user may not write is left out whole and counted in the message; the rest
 // of the sheet goes in.
 TEST_F(HolidayImport, RowsAreWrittenOnlyAsTheUsersRightsAllow) {
-    struct Case {
-        const char* what;
-        int liburA, liburB;
-        bool added, changed;
-    };
-    const std::vector<Case> cases{
-        {"add and change", 1, 1, true, true},
-        {"add only", 1, 0, true, false},
-        {"change only", 0, 1, false, true},
-        {"neither", 0, 0, false, false},
-    };
-    ASSERT_TRUE(db().exec("INSERT INTO MasterUser (Kode, Nama) VALUES ('guru', 'guru')").ok());
-    RunWithoutLogin = false;
-    CurrentUserName = "guru";
-    CurrentUserKode = "guru";
-    int n = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(db().exec("UPDATE MasterUser SET LiburA = ?, LiburB = ?, LiburC = 1", {c.liburA, c.liburB}).ok());
-        ASSERT_TRUE(db().exec("DELETE FROM Libur").ok());
-        addHoliday({"2024X", "Lama", "1", "01", "2024", "", ""});
-        importFile(workbook(QStringLiteral("hak%1").arg(n++), {"Kode", "Nama", "Tgl", "Bln", "Thn"},
-                            {{"2024X", "Baru", "17", "08", "2024"}, {"2025Y", "Tambahan", "1", "01", "2025"}}));
-        const int written = int(c.added) + int(c.changed);
-        QString expected = doneText(written, 0);
-        if (written < 2)
-            expected += QStringLiteral("\r\n%1 baris tidak diimport: anda tidak berhak menambah atau mengubah data ini.")
-                            .arg(2 - written);
-        EXPECT_EQ(messages.texts().value(1), expected);
-        EXPECT_EQ(holiday("2024X").value(1), c.changed ? "Baru" : "Lama");
-        EXPECT_EQ(holiday("2025Y").isEmpty(), !c.added);
-    }
+    chooseFile(workbook("hak", {"Kode", "Nama", "Tgl", "Bln", "Thn"},
+                        {{"2024X", "Baru", "17", "08", "2024"}, {"2025Y", "Tambahan", "1", "01", "2025"}}));
+    pickSheet(QStringLiteral("Libur"));
+    ASSERT_EQ(previewCount(), 2);
+    expectRowsWrittenAsRightsAllow(
+        QStringLiteral("Libur"),
+        [&] {
+            ASSERT_TRUE(db().exec("DELETE FROM Libur").ok());
+            addHoliday({"2024X", "Lama", "1", "01", "2024", "", ""});
+        },
+        [&] { return holiday("2024X").value(1) == "Baru"; }, [&] { return !holiday("2025Y").isEmpty(); });
 }

@@ -187,6 +187,9 @@ TEST_F(StudentImport, FileChoiceReplacesTheSheetsAndACancelChangesNothing) {
     EXPECT_EQ(previewCount(), 1);
     chooseFile(kData + "/students.xls");
     EXPECT_EQ(sheets(), (QStringList{"Siswa", "TanpaJudul", "Kosong"}));
+    EXPECT_EQ(previewCount(), 0);  // the earlier workbook's rows went with it
+    pickSheet("Siswa");
+    ASSERT_EQ(previewCount(), 3);
 
     // A cancel after a choice: no message, the same path, sheets and preview.
     messages.clear();
@@ -195,7 +198,7 @@ TEST_F(StudentImport, FileChoiceReplacesTheSheetsAndACancelChangesNothing) {
     EXPECT_TRUE(messages.shown().empty());
     EXPECT_EQ(control<QLineEdit>("txtExcelFile")->text(), kData + "/students.xls");
     EXPECT_EQ(sheets(), (QStringList{"Siswa", "TanpaJudul", "Kosong"}));
-    EXPECT_EQ(previewCount(), 1);
+    EXPECT_EQ(previewCount(), 3);
 
     // A file that is no workbook, and a workbook without sheets: said, nothing listed.
     const QString notBook = file("notes.xls");
@@ -210,6 +213,52 @@ TEST_F(StudentImport, FileChoiceReplacesTheSheetsAndACancelChangesNothing) {
         ASSERT_EQ(messages.shown().size(), 1u) << qPrintable(path);
         EXPECT_TRUE(messages.texts().first().contains(path)) << qPrintable(messages.texts().first());
     }
+}
+
+// Another workbook replaces the earlier one whole: its sheets, and a preview
+// that stays empty until one of its sheets is picked. PROSES stores only rows
+// of the file and sheet on screen.
+TEST_F(StudentImport, AnotherWorkbookEmptiesThePreviewSoProsesStoresOnlyItsRows) {
+    chooseFile(kData + "/students.xlsx");
+    pickSheet("Siswa");
+    ASSERT_EQ(previewCount(), 7);
+    chooseFile(kData + "/students.xls");
+    EXPECT_EQ(previewCount(), 0);
+    messages.clear();
+    messages.answer(MessageBox::Answer::Yes);
+    click("CmdProses");
+    EXPECT_EQ(messages.texts().value(1), doneText(0, 0));
+    EXPECT_EQ(count(), "0");
+
+    pickSheet("Siswa");
+    ASSERT_EQ(previewCount(), 3);
+    messages.clear();
+    messages.answer(MessageBox::Answer::Yes);
+    click("CmdProses");
+    EXPECT_EQ(messages.texts().value(1), doneText(3, 0));
+    EXPECT_EQ(column("SELECT Kode FROM Siswa ORDER BY Kode"), (QStringList{"007", "S01", "S03"}));
+}
+
+// A new student needs SiswaA, a change of a stored one SiswaB: the holiday
+// import's rule, read again at every PROSES.
+TEST_F(StudentImport, RowsAreWrittenOnlyAsTheUsersRightsAllow) {
+    WorkbookWriter wb(QStringLiteral("Siswa"));
+    const std::vector<QStringList> sheet{{"Kode", "Nama"}, {"S1", "Baru"}, {"S9", "Tambahan"}};
+    for (size_t r = 0; r < sheet.size(); ++r)
+        for (int c = 0; c < sheet[r].size(); ++c) wb.setText(static_cast<int>(r) + 1, c + 1, sheet[r][c]);
+    const QString path = file("hak.xlsx");
+    QString error;
+    ASSERT_TRUE(wb.save(path, &error)) << qPrintable(error);
+    chooseFile(path);
+    pickSheet("Siswa");
+    ASSERT_EQ(previewCount(), 2);
+    expectRowsWrittenAsRightsAllow(
+        QStringLiteral("Siswa"),
+        [&] {
+            ASSERT_TRUE(db().exec("DELETE FROM Siswa").ok());
+            addStudent({"S1", "Lama", "", "", "", "", ""});
+        },
+        [&] { return student("S1").value(1) == "Baru"; }, [&] { return !student("S9").isEmpty(); });
 }
 
 TEST_F(StudentImport, ModeIsCheckedBeforeAskingAndNameModeUpdatesTheFirstMatch) {
@@ -363,6 +412,7 @@ TEST_F(StudentImport, BadWorkbooksGetAClearMessageAndChangeNothingStored) {
         messages.clear();
         chooseFile(c.path);
         EXPECT_TRUE(sheets().isEmpty()) << qPrintable(c.path);
+        EXPECT_EQ(previewCount(), 0) << qPrintable(c.path);
         ASSERT_EQ(messages.shown().size(), 1u) << qPrintable(c.path);
         const QString text = messages.texts().first();
         EXPECT_TRUE(text.contains("tidak dapat dibuka") && text.contains(c.path) && text.contains(c.says))

@@ -21,6 +21,7 @@ protected:
     void SetUp() override {
         TandaraTest::SetUp();
         makeDatabase();
+        RunWithoutLogin = true;  // every right: the writers meet the faults, not the rights
         ASSERT_TRUE(db().exec("INSERT INTO Siswa (Kode, Nama, Kelas) VALUES ('S1', 'Ani', 'X-1'), ('S2', 'Budi', 'X-2')").ok());
         ASSERT_TRUE(db().exec("INSERT INTO Pengaturan (Kode, Nilai01) VALUES ('SiswaKode', '41')").ok());
         ASSERT_TRUE(db().exec("INSERT INTO Pengaturan (Jenis, Nilai01) VALUES ('Kartu', 'SMA 1')").ok());

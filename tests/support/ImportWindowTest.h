@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+#include <functional>
 
 template <class Form>
 class ImportWindowTest : public TandaraTest {
@@ -20,6 +21,7 @@ protected:
     void SetUp() override {
         TandaraTest::SetUp();
         makeDatabase();
+        RunWithoutLogin = true;  // every right, as on a first run; a rights test logs in
         form = new Form;
         form->resize(1200, 800);
         form->show();
@@ -61,6 +63,41 @@ protected:
         m->lineEdit()->selectAll();
         QTest::keyClicks(m->lineEdit(), text);
     }
+    // The import's rule of rights, run by a logged-in user once per case with
+    // the preview on screen: a new row needs the area's add right (<area>A), a
+    // change of a stored row its edit right (<area>B), both read again at every
+    // PROSES. The preview holds one row that changes the row `reset` stores and
+    // one new row; `changed` and `added` read what the run did. A row the user
+    // may not write is left out whole and counted in the closing message.
+    void expectRowsWrittenAsRightsAllow(const QString& area, const std::function<void()>& reset,
+                                        const std::function<bool()>& changed, const std::function<bool()>& added) {
+        const struct {
+            const char* what;
+            int add, edit;
+        } cases[] = {{"add and change", 1, 1}, {"add only", 1, 0}, {"change only", 0, 1}, {"neither", 0, 0}};
+        ASSERT_TRUE(
+            db().exec(QStringLiteral("INSERT INTO MasterUser (Kode, Nama, %1) VALUES ('guru', 'guru', 1)").arg(area)).ok());
+        RunWithoutLogin = false;
+        CurrentUserName = CurrentUserKode = QStringLiteral("guru");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            ASSERT_TRUE(db().exec(QStringLiteral("UPDATE MasterUser SET %1A = ?, %1B = ?").arg(area), {c.add, c.edit}).ok());
+            reset();
+            messages.clear();
+            messages.answer(MessageBox::Answer::Yes);
+            click("CmdProses");
+            const int written = c.add + c.edit;
+            QString expected =
+                QStringLiteral("Import sudah dilakukan    \r\n%1 baris tersimpan, 0 baris ditolak.").arg(written);
+            if (written < 2)
+                expected += QStringLiteral("\r\n%1 baris tidak diimport: anda tidak berhak menambah atau mengubah data ini.")
+                                .arg(2 - written);
+            EXPECT_EQ(messages.texts().value(1), expected);
+            EXPECT_EQ(changed(), c.edit == 1);
+            EXPECT_EQ(added(), c.add == 1);
+        }
+    }
+
     int previewCount() { return control<QTreeView>("LV1")->model()->rowCount(); }
     QString previewCell(int row, int column) {
         auto* model = control<QTreeView>("LV1")->model();
