@@ -30,6 +30,14 @@ QString shownValue(const QVariant& v) {
     return t;
 }
 
+// Says why a row was not deleted; false, the delete's answer.
+bool NotDeleted(Refusal refusal, const QString& otherwise) {
+    const QString reason = RefusalReason(refusal);
+    MessageBox::show(QStringLiteral("Data tidak terhapus: %1.").arg(reason.isEmpty() ? otherwise : reason),
+                     MessageBox::Buttons::Ok, MessageBox::Icon::Warning, QStringLiteral("Hapus"));
+    return false;
+}
+
 std::optional<QString> stepCounter(const QString& key, int delta) {
     // Another station must not step the counter between the read and the write.
     WriteUnit unit(MainConnection);
@@ -69,9 +77,12 @@ bool ConfirmAndDeleteRecord(const QString& table, const QString& keyValue, int c
         rs = MainConnection->query(read, {keyValue});
     }
     const QString crlf = QStringLiteral("\r\n");
+    // A row that cannot be read cannot be deleted: say why, ask nothing.
+    if (!rs.ok) return NotDeleted(MainConnection ? WriteResult::fromCode(rs.rc).refusal : Refusal::Other,
+                                  QStringLiteral("database tidak dapat dibaca"));
     const int k = std::min(31, columnsToShow);
     QString text;
-    const bool found = rs.ok && !rs.empty();
+    const bool found = !rs.empty();
     if (found && k >= 1) {
         text = QStringLiteral("Apakah anda yakin akan menghapus data berikut:") + crlf + crlf;
         for (int i = 0; i < k && i + 1 < rs.columns.size(); ++i) text += shownValue(rs.rows[0][i + 1]) + crlf;
@@ -79,10 +90,15 @@ bool ConfirmAndDeleteRecord(const QString& table, const QString& keyValue, int c
     text += crlf + crlf + QStringLiteral("Jika yakin HAPUS silakan klik YES") + crlf + crlf;
     const auto answer = MessageBox::show(text, MessageBox::Buttons::YesNo, MessageBox::Icon::Question,
                                          QStringLiteral("Hapus"), MessageBox::Answer::No);
-    if (answer != MessageBox::Answer::Yes || !found) return false;
+    if (answer != MessageBox::Answer::Yes) return false;
+    // Another station deleted the row before the question: it is gone, as asked.
+    if (!found) return true;
     WriteUnit unit(MainConnection);
-    const WriteResult removed = unit.run(QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?").arg(table), {rs.rows[0][0]});
-    return removed.changes == 1 && unit.commit().stored();
+    unit.run(QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?").arg(table), {rs.rows[0][0]});
+    // Stored also when another station deleted the row since the question.
+    const WriteResult done = unit.commit();
+    if (done.stored()) return true;
+    return NotDeleted(done.refusal, QStringLiteral("database tidak dapat ditulis"));
 }
 
 std::optional<QString> NextCounterValue(const QString& key) { return stepCounter(key, +1); }
@@ -103,4 +119,14 @@ AreaRights ReadAreaRights(const QString& area) {
     const AccountRights rights = AccountStore::SessionRights();
     return {rights.granted(area + QLatin1Char('A')), rights.granted(area + QLatin1Char('B')),
             rights.granted(area + QLatin1Char('C'))};
+}
+
+QString RefusalReason(Refusal refusal) {
+    switch (refusal) {
+    case Refusal::Busy: return QStringLiteral("database sedang dipakai komputer lain");
+    case Refusal::DiskFull: return QStringLiteral("disk penuh");
+    case Refusal::ReadOnly: return QStringLiteral("file database tidak dapat ditulis");
+    case Refusal::FileGone: return QStringLiteral("file database sudah dihapus atau diganti");
+    default: return {};
+    }
 }

@@ -5,10 +5,15 @@
 #include <optional>
 #include <vector>
 
+#include "platform/WriteUnit.h"
+
 // Shows the first `columnsToShow` (at most 31) values of the first row of
 // `table` whose `keyColumn` (empty: "Kode") equals `keyValue`, asks Yes/No
-// (No the default) and deletes that row on Yes. True only when a row was
-// deleted. Table and column names come from the program's constants.
+// (No the default) and deletes that row on Yes. True when the row is gone
+// after Yes: deleted now, or already deleted by another station (the question
+// then shows no values). False on No, and when the row could not be read or
+// the delete was refused (busy, full, read-only, ...): a message says why.
+// Table and column names come from the program's constants.
 bool ConfirmAndDeleteRecord(const QString& table, const QString& keyValue, int columnsToShow,
                             const QString& keyColumn = QString());
 
@@ -29,3 +34,7 @@ struct AreaRights {
 };
 AreaRights ReadAreaRights(const QString& area);
 
+// Why the database did not take a write, in the words the messages use
+// ("database sedang dipakai komputer lain"); empty for a refusal without
+// words of its own (a refused row, Other).
+QString RefusalReason(Refusal refusal);

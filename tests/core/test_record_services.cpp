@@ -11,6 +11,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -133,8 +135,9 @@ TEST_F(RecordServices, YesDeletesTheFirstMatchingRowAndSaysWhetherItDid) {
     EXPECT_TRUE(ConfirmAndDeleteRecord("Siswa", "O'Neil", 15));
     EXPECT_EQ(column("SELECT Kode FROM Siswa"), QStringList{"S1"});
 
+    // No row with the key (another station deleted it): Yes finds it gone, as asked.
     messages.answer(MessageBox::Answer::Yes);
-    EXPECT_FALSE(ConfirmAndDeleteRecord("Siswa", "S9", 15));
+    EXPECT_TRUE(ConfirmAndDeleteRecord("Siswa", "S9", 15));
     EXPECT_EQ(column("SELECT Kode FROM Siswa"), QStringList{"S1"});
 
     messages.answer(MessageBox::Answer::Yes);
@@ -147,14 +150,62 @@ TEST_F(RecordServices, YesDeletesTheFirstMatchingRowAndSaysWhetherItDid) {
     EXPECT_FALSE(ConfirmAndDeleteRecord("Siswa", "S1", 15, "Kode = Kode OR 1"));
     EXPECT_EQ(column("SELECT Kode FROM Siswa"), QStringList{"S1"});
 
-    // Without a database the short question is asked, and Yes deletes nothing.
+    // Without a database no row can be read: it says so and asks nothing.
     MainConnection.reset();
     DatabasePath.clear();
     messages.clear();
-    messages.answer(MessageBox::Answer::Yes);
     EXPECT_FALSE(ConfirmAndDeleteRecord("Siswa", "S1", 15));
     ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_EQ(messages.shown()[0].text, kTail);
+    EXPECT_EQ(messages.shown()[0].text, "Data tidak terhapus: database tidak dapat dibaca.");
+    EXPECT_EQ(messages.shown()[0].title, "Hapus");
+    EXPECT_EQ(messages.shown()[0].buttons, MessageBox::Buttons::Ok);
+}
+
+// A row another station deleted, before the question or between the question
+// and Yes, is gone as asked: true, and the caller removes its line. A delete
+// the file refuses keeps the row and says why: false.
+TEST_F(RecordServices, ARowGoneElsewhereIsDeletedAndARefusedDeleteSaysWhy) {
+    const QString busy = QStringLiteral("Data tidak terhapus: database sedang dipakai komputer lain.");
+    std::shared_ptr<Database> other = Database::open(DatabasePath, {});
+    ASSERT_TRUE(other);
+    const struct {
+        const char* what;
+        std::function<void()> before;          // another station, before the question
+        std::function<void()> atTheQuestion;   // another station, while the question is shown
+        bool result;
+        QStringList texts;                     // every box shown
+        QStringList left;                      // Siswa afterwards
+    } cases[] = {
+        {"deleted before the question", [&] { other->exec("DELETE FROM Siswa WHERE Kode = 'S1'"); }, {}, true,
+         {kTail}, {"S2"}},
+        {"deleted while the question shows", {}, [&] { other->exec("DELETE FROM Siswa WHERE Kode = 'S1'"); }, true,
+         {question({"S1", "Ani"})}, {"S2"}},
+        {"the file held for a write", {}, [&] { ASSERT_TRUE(other->exec("BEGIN IMMEDIATE").ok()); }, false,
+         {question({"S1", "Ani"}), busy}, {"S1", "S2"}},
+        {"the file held while it is read", [&] { ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE").ok()); }, {}, false,
+         {busy}, {"S1", "S2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(db().exec("DELETE FROM Siswa").ok());
+        addStudent({"S1", "Ani", "", "", "", "", ""});
+        addStudent({"S2", "Budi", "", "", "", "", ""});
+        sqlite3_busy_timeout(MainConnection->handle(), 50);
+        messages.clear();
+        QStringList texts;
+        MessageBox::setHandler([&](const MessageBox::Shown& s) {
+            texts << s.text;
+            if (s.buttons != MessageBox::Buttons::YesNo) return s.defaultAnswer;
+            if (c.atTheQuestion) c.atTheQuestion();
+            return MessageBox::Answer::Yes;
+        });
+        if (c.before) c.before();
+        EXPECT_EQ(ConfirmAndDeleteRecord("Siswa", "S1", 2), c.result);
+        other->exec("ROLLBACK");
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(column("SELECT Kode FROM Siswa ORDER BY Kode"), c.left);
+        EXPECT_FALSE(db().inTransaction());
+    }
 }
 
 TEST_F(RecordServices, CountersStepFromTheLeadingNumber) {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <sqlcipher/sqlite3.h>
 
 class StudentList : public StudentWindowTest {};
 
@@ -176,7 +177,7 @@ TEST_F(StudentList, RightsDecideTheEditButtons) {
     }
 }
 
-TEST_F(StudentList, DeleteAsksRemovesTheOneRowAndReportsOnlyARealDelete) {
+TEST_F(StudentList, DeleteAsksRemovesTheOneRowAndARefusedDeleteKeepsItAndSaysWhy) {
     addStudent("S1", "Ani");
     addStudent("S2", "Budi");
     addStudent("S3", "Cici");
@@ -205,14 +206,36 @@ TEST_F(StudentList, DeleteAsksRemovesTheOneRowAndReportsOnlyARealDelete) {
     EXPECT_TRUE(status->isVisible());
     EXPECT_EQ(status->text(), "Data telah dihapus");
 
-    // A row deleted elsewhere meanwhile: asked, nothing deleted, no status, the row stays.
+    // Another station holds the file: the delete is refused and says why; the row stays.
     status->hide();
-    ASSERT_TRUE(db().exec("DELETE FROM Siswa WHERE Kode = 'S3'").ok());
+    std::shared_ptr<Database> other = Database::open(DatabasePath, {});
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->exec("BEGIN IMMEDIATE").ok());
+    sqlite3_busy_timeout(MainConnection->handle(), 50);
     clickRow(1);
+    messages.clear();
     messages.answer(MessageBox::Answer::Yes);
     QTest::mouseClick(button("CmdHapus"), Qt::LeftButton);
-    EXPECT_EQ(lv()->rowCount(), 2);
+    ASSERT_TRUE(other->exec("ROLLBACK").ok());
+    ASSERT_EQ(messages.texts().size(), 2);
+    EXPECT_TRUE(messages.texts()[0].contains("S3\r\nCici\r\n"));
+    EXPECT_EQ(messages.texts()[1], "Data tidak terhapus: database sedang dipakai komputer lain.");
+    EXPECT_EQ(shownColumn(1), (QStringList{"S1", "S3"}));
+    EXPECT_EQ(column("SELECT Kode FROM Siswa ORDER BY Kode"), (QStringList{"S1", "S3"}));
     EXPECT_FALSE(status->isVisible());
+
+    // A row deleted elsewhere meanwhile: asked without values; Yes finds it
+    // gone, and its line goes as after any delete.
+    ASSERT_TRUE(db().exec("DELETE FROM Siswa WHERE Kode = 'S3'").ok());
+    clickRow(1);
+    messages.clear();
+    messages.answer(MessageBox::Answer::Yes);
+    QTest::mouseClick(button("CmdHapus"), Qt::LeftButton);
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(messages.texts()[0], "\r\n\r\nJika yakin HAPUS silakan klik YES\r\n\r\n");
+    EXPECT_EQ(shownColumn(1), QStringList{"S1"});
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->text(), "Data telah dihapus");
 
     // Deleting the only row leaves an empty list, without blank rows.
     ASSERT_TRUE(db().exec("DELETE FROM Siswa WHERE Kode <> 'S1'").ok());
