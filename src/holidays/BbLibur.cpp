@@ -1,7 +1,7 @@
 #include "holidays/BbLibur.h"
 
+#include "core/AccountStore.h"
 #include "core/Globals.h"
-#include "core/RecordServices.h"
 #include "holidays/BbLiburImport.h"
 #include "holidays/BbLiburInput.h"
 #include "holidays/HolidaySync.h"
@@ -54,16 +54,13 @@ RecordListDescription BbLibur::Description() {
     return d;
 }
 
-BbLibur::BbLibur(QWidget* parent) : RecordListForm(Description(), parent) {
-    // The synchronisation writes into every monthly sheet: it is offered to
-    // those who may change holidays.
-    if (CandyButton* b = button(QStringLiteral("CmdSinkronisasi"))) b->setHidden(!ReadAreaRights(QStringLiteral("Libur")).edit);
-}
+BbLibur::BbLibur(QWidget* parent) : RecordListForm(Description(), parent) {}
 
 void BbLibur::Sinkronisasi() {
     CandyButton* b = button(QStringLiteral("CmdSinkronisasi"));
-    // The right is read again: it may have been taken since the list opened.
-    if (!ReadAreaRights(QStringLiteral("Libur")).edit) {
+    // Whoever may open the holiday list may synchronise. The area right is
+    // read again: it may have been taken since the list opened.
+    if (!AccountStore::SessionRights().granted(QStringLiteral("Libur"))) {
         if (b) b->hide();
         return;
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "core/RecordServices.h"
 #include "platform/Database.h"
 #include "platform/Vb.h"
 #include "platform/WriteUnit.h"
@@ -42,13 +43,14 @@ Result Fail(const QString& error) {
 
 // Why the unit of work refused the run, in the message's words.
 Result Refused(const WriteResult& w) {
-    switch (w.refusal) {
-    case Refusal::Busy: return Fail(QStringLiteral("database sedang dipakai komputer lain"));
-    case Refusal::DiskFull: return Fail(QStringLiteral("disk penuh"));
-    case Refusal::ReadOnly: return Fail(QStringLiteral("database tidak dapat ditulis"));
-    case Refusal::FileGone: return Fail(QStringLiteral("file database sudah dihapus atau diganti"));
-    default: return Fail(QStringLiteral("perubahan tidak dapat disimpan"));
-    }
+    const QString reason = RefusalReason(w.refusal);
+    return Fail(reason.isEmpty() ? QStringLiteral("perubahan tidak dapat disimpan") : reason);
+}
+
+// A month text read as a number: 1 to 12, else 0.
+int MonthNumber(const QString& bln) {
+    const double m = Vb::Val(bln);
+    return m >= 1 && m <= 12 && std::floor(m) == m ? static_cast<int>(m) : 0;
 }
 
 }  // namespace
@@ -63,6 +65,7 @@ Result Run(const std::shared_ptr<Database>& db) {
 
     Result r;
     std::map<std::pair<QString, QString>, bool> hasSheets;  // (Thn, Bln) -> any sheet
+    std::map<QString, QStringList> monthsOfYear;             // Thn -> the Bln texts of its sheets
     for (int i = 0; i < holidays.count(); ++i) {
         const QString thn = holidays.text(i, 0), bln = holidays.text(i, 1), tgl = holidays.text(i, 3);
         const QVariant nama = holidays.rows[static_cast<size_t>(i)][2];
@@ -80,7 +83,26 @@ Result Run(const std::shared_ptr<Database>& db) {
             known = hasSheets.emplace(std::make_pair(thn, bln), !any.empty()).first;
         }
         if (!known->second) {
-            r.noSheet << label;
+            // The month is matched as written ("8" is not "08"); when the
+            // year's sheets hold it written otherwise, the message says so.
+            auto months = monthsOfYear.find(thn);
+            if (months == monthsOfYear.end()) {
+                const RecordSet rs = unit.query(
+                    QStringLiteral("SELECT DISTINCT Bln FROM PresensiBulan WHERE Thn = ? AND Bln IS NOT NULL"), {thn});
+                if (!rs.ok) return Fail(rs.error);
+                QStringList texts;
+                for (int m = 0; m < rs.count(); ++m) texts << rs.text(m, 0);
+                months = monthsOfYear.emplace(thn, texts).first;
+            }
+            QStringList written;
+            const int month = MonthNumber(bln);
+            for (const QString& other : months->second)
+                if (month != 0 && MonthNumber(other) == month) written << QLatin1Char('"') + other + QLatin1Char('"');
+            if (written.isEmpty())
+                r.noSheet << label;
+            else
+                r.monthWrittenOtherwise << label + QStringLiteral(": lembar bulanan menulis bulan ") +
+                                               written.join(QStringLiteral(", "));
             continue;
         }
         // A name that is empty or only blanks would leave the cells empty.
@@ -104,6 +126,9 @@ QString Message(const Result& r) {
     QString m = QStringLiteral("Sinkronisasi selesai: %1 sel hari diisi nama libur.").arg(r.filled);
     if (!r.noSheet.isEmpty())
         m += QStringLiteral("\r\n\r\nLibur tanpa lembar presensi bulanan:\r\n") + r.noSheet.join(QStringLiteral("\r\n"));
+    if (!r.monthWrittenOtherwise.isEmpty())
+        m += QStringLiteral("\r\n\r\nLibur yang bulannya ditulis lain dari lembar presensi bulanan (Bln harus ditulis sama):\r\n") +
+             r.monthWrittenOtherwise.join(QStringLiteral("\r\n"));
     if (!r.noDay.isEmpty())
         m += QStringLiteral("\r\n\r\nLibur dengan tanggal bukan 1 sampai 31:\r\n") + r.noDay.join(QStringLiteral("\r\n"));
     return m;

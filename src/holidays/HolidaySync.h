@@ -32,6 +32,10 @@ struct Result {
     QString error;         // the engine's message of a failure
     int filled = 0;        // day cells written
     QStringList noSheet;   // holidays whose year and month have no sheet
+    // Holidays whose month matches no sheet only because it is written
+    // otherwise ("8" while the year's sheets hold "08"), each with the
+    // sheets' way of writing it.
+    QStringList monthWrittenOtherwise;
     QStringList noDay;     // holidays whose Tgl selects no day 1 to 31
 };
 

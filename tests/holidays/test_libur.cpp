@@ -115,29 +115,44 @@ TEST_F(HolidayWindows, SinkronisasiFillsTheEmptyDayCellsAndSaysWhatItDid) {
     EXPECT_EQ(column("SELECT T17 FROM PresensiBulan ORDER BY Faktur"), (QStringList{"Kemerdekaan", "H 07:00"}));
     ASSERT_EQ(messages.texts().size(), 1);
     EXPECT_TRUE(messages.texts()[0].startsWith("Sinkronisasi selesai: 1 sel")) << qPrintable(messages.texts()[0]);
-    EXPECT_TRUE(messages.texts()[0].contains("Tanpa Lembar (17/8/2024)"));
+    // Month "8" matches no sheet of "08": said as a month written otherwise, not as a month without sheets.
+    EXPECT_TRUE(messages.texts()[0].contains("Tanpa Lembar (17/8/2024): lembar bulanan menulis bulan \"08\""));
+    EXPECT_FALSE(messages.texts()[0].contains("tanpa lembar presensi bulanan"));
     EXPECT_TRUE(button("CmdSinkronisasi")->isEnabled());
 }
 
-TEST_F(HolidayWindows, SinkronisasiIsOfferedToThoseWhoMayChangeHolidays) {
-    ASSERT_TRUE(db().exec("INSERT INTO MasterUser (Kode, Nama, LiburA, LiburB, LiburC) VALUES ('a', 'a', 1, 0, 1), "
-                          "('b', 'b', 0, 1, 0)").ok());
+// "Sinkronisasi" belongs with the list, as the import and the exports do:
+// whoever may open the list may run it, whatever the add, edit and delete
+// rights. The area right is read again when it is pressed.
+TEST_F(HolidayWindows, SinkronisasiIsOfferedToEveryoneWhoMayOpenTheList) {
+    ASSERT_TRUE(db().exec("INSERT INTO MasterUser (Kode, Nama, Libur, LiburA, LiburB, LiburC) VALUES "
+                          "('a', 'a', 1, 0, 0, 0), ('b', 'b', 1, 1, 1, 1)").ok());
     addHoliday({"20240817", "Kemerdekaan", "17", "08", "2024", QVariant(), QVariant()});
-    ASSERT_TRUE(db().exec("INSERT INTO PresensiBulan (Faktur, Bln, Thn) VALUES ('202408-A', '08', '2024')").ok());
+    ASSERT_TRUE(db().exec("INSERT INTO PresensiBulan (Faktur, Bln, Thn) VALUES ('202408-A', '08', '2024'), "
+                          "('202408-B', '08', '2024')").ok());
     RunWithoutLogin = false;
-    CurrentUserName = CurrentUserKode = "a";
-    openList();
-    EXPECT_TRUE(button("CmdSinkronisasi")->isHidden());
-    EXPECT_FALSE(button("CmdTambah")->isHidden());
-    EXPECT_TRUE(button("CmdRubah")->isHidden());
-    delete list.data();
     CurrentUserName = CurrentUserKode = "b";
     openList();
     EXPECT_FALSE(button("CmdSinkronisasi")->isHidden());
-    EXPECT_TRUE(button("CmdTambah")->isHidden());
+    delete list.data();
 
-    // The right taken while the list is open: the button writes nothing and goes.
-    ASSERT_TRUE(db().exec("UPDATE MasterUser SET LiburB = 0 WHERE Kode = 'b'").ok());
+    // Neither LiburA, LiburB nor LiburC: no Tambah, Ubah or Hapus, and Sinkronisasi works.
+    CurrentUserName = CurrentUserKode = "a";
+    openList();
+    for (const char* b : {"CmdTambah", "CmdRubah", "CmdHapus"}) EXPECT_TRUE(button(b)->isHidden()) << b;
+    ASSERT_FALSE(button("CmdSinkronisasi")->isHidden());
+    ASSERT_TRUE(db().exec("UPDATE PresensiBulan SET T17 = 'H 07:00' WHERE Faktur = '202408-B'").ok());
+    ASSERT_TRUE(db().exec("INSERT INTO PresensiBulan (Faktur, Bln, Thn) VALUES ('202408-C', '08', '2024')").ok());
+    QTest::mouseClick(button("CmdSinkronisasi"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(column("SELECT T17 FROM PresensiBulan ORDER BY Faktur"), (QStringList{"Kemerdekaan", "H 07:00", "Kemerdekaan"}));
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith("Sinkronisasi selesai: 2 sel")) << qPrintable(messages.texts()[0]);
+
+    // The area taken while the list is open: the button writes nothing and goes.
+    messages.clear();
+    ASSERT_TRUE(db().exec("UPDATE PresensiBulan SET T17 = NULL").ok());
+    ASSERT_TRUE(db().exec("UPDATE MasterUser SET Libur = 0 WHERE Kode = 'a'").ok());
     QTest::mouseClick(button("CmdSinkronisasi"), Qt::LeftButton);
     settle();
     EXPECT_TRUE(messages.texts().isEmpty());

@@ -6,6 +6,7 @@
 #include "holidays/HolidaySync.h"
 
 #include <QVariant>
+#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -86,20 +87,28 @@ TEST_F(HolidaySyncTest, EachTglFillsItsDayCellOrNothing) {
         ASSERT_TRUE(db().exec("DELETE FROM Libur").ok());
         ASSERT_TRUE(db().exec("DELETE FROM PresensiBulan").ok());
         AddHoliday(db(), "H1", "Hari Raya", c.tgl, "08", "2024");
-        AddSheet(db(), "202408-A", "08", "2024");
-        AddSheet(db(), "202408-B", "08", "2024");
+        // The month's sheets, and those of the months before and after.
+        for (const char* month : {"07", "08", "09"})
+            for (const char* student : {"A", "B"})
+                AddSheet(db(), QStringLiteral("2024%1-%2").arg(month, student), month, "2024");
         const HolidaySync::Result r = HolidaySync::Run(MainConnection);
         ASSERT_TRUE(r.ok) << qPrintable(r.error);
+        const QString message = HolidaySync::Message(r);
         if (c.column.isEmpty()) {
             EXPECT_EQ(r.filled, 0);
             EXPECT_EQ(r.noDay, QStringList{"Hari Raya (" + c.tgl.toString() + "/08/2024)"});
             EXPECT_EQ(cells("202408-A"), QStringList());
+            EXPECT_EQ(message, "Sinkronisasi selesai: 0 sel hari diisi nama libur.\r\n\r\n"
+                               "Libur dengan tanggal bukan 1 sampai 31:\r\nHari Raya (" + c.tgl.toString() + "/08/2024)");
         } else {
             EXPECT_EQ(r.filled, 2);
             EXPECT_TRUE(r.noDay.isEmpty());
             EXPECT_EQ(cells("202408-A"), QStringList{c.column + "=Hari Raya"});
             EXPECT_EQ(cells("202408-B"), QStringList{c.column + "=Hari Raya"});
+            EXPECT_EQ(message, "Sinkronisasi selesai: 2 sel hari diisi nama libur.");
         }
+        for (const char* other : {"202407-A", "202407-B", "202409-A", "202409-B"})
+            EXPECT_EQ(cells(QLatin1String(other)), QStringList()) << other;
     }
 }
 
@@ -109,6 +118,7 @@ TEST_F(HolidaySyncTest, OnlyEmptyOrBlankCellsOfTheSameYearAndMonthTextAreFilledA
     AddHoliday(db(), "H3", "Nama Kedua", "17", "08", "2024");            // same cell: the first wins
     AddHoliday(db(), "H4", "Juli", "1", "07", "2024");                  // a month with no sheets
     AddHoliday(db(), "H5", "", "18", "08", "2024");                      // no name: nothing written
+    AddHoliday(db(), "H6", "   ", "19", "08", "2024");                   // only blanks: nothing written
     AddSheet(db(), "202408-A", "08", "2024");                             // empty cell
     AddSheet(db(), "202408-B", "08", "2024", "T17", "H 07:15");           // a scanned mark
     AddSheet(db(), "202408-C", "08", "2024", "T17", "   ");               // only blanks
@@ -119,7 +129,15 @@ TEST_F(HolidaySyncTest, OnlyEmptyOrBlankCellsOfTheSameYearAndMonthTextAreFilledA
     HolidaySync::Result r = HolidaySync::Run(MainConnection);
     ASSERT_TRUE(r.ok) << qPrintable(r.error);
     EXPECT_EQ(r.filled, 3);
-    EXPECT_EQ(r.noSheet, (QStringList{"Libur Bulan Delapan (20/8/2024)", "Juli (1/07/2024)"}));
+    EXPECT_EQ(r.noSheet, QStringList{"Juli (1/07/2024)"});
+    // "8" matches no sheet of "08", and the message says why.
+    EXPECT_EQ(r.monthWrittenOtherwise,
+              QStringList{"Libur Bulan Delapan (20/8/2024): lembar bulanan menulis bulan \"08\""});
+    EXPECT_EQ(HolidaySync::Message(r),
+              "Sinkronisasi selesai: 3 sel hari diisi nama libur.\r\n\r\n"
+              "Libur tanpa lembar presensi bulanan:\r\nJuli (1/07/2024)\r\n\r\n"
+              "Libur yang bulannya ditulis lain dari lembar presensi bulanan (Bln harus ditulis sama):\r\n"
+              "Libur Bulan Delapan (20/8/2024): lembar bulanan menulis bulan \"08\"");
     EXPECT_EQ(cells("202408-A"), QStringList{"T17=Kemerdekaan"});
     EXPECT_EQ(cells("202408-B"), QStringList{"T17=H 07:15"});
     EXPECT_EQ(cells("202408-C"), QStringList{"T17=Kemerdekaan"});
@@ -176,4 +194,18 @@ TEST_F(HolidaySyncTest, AFailureIsReportedAndLeavesNothingHalfWritten) {
     EXPECT_FALSE(db().inTransaction());
 
     EXPECT_FALSE(HolidaySync::Run(nullptr).ok);
+}
+
+TEST_F(HolidaySyncTest, AnotherStationHoldingTheFileIsSaidAndNothingIsWritten) {
+    AddHoliday(db(), "H1", "Satu", "1", "08", "2024");
+    AddSheet(db(), "202408-A", "08", "2024");
+    std::shared_ptr<Database> other = Database::open(DatabasePath, {});
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->exec("BEGIN IMMEDIATE").ok());
+    sqlite3_busy_timeout(MainConnection->handle(), 50);
+    const HolidaySync::Result r = HolidaySync::Run(MainConnection);
+    ASSERT_TRUE(other->exec("ROLLBACK").ok());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(HolidaySync::Message(r), "Sinkronisasi gagal, tidak ada yang diubah: database sedang dipakai komputer lain");
+    EXPECT_EQ(cells("202408-A"), QStringList());
 }
