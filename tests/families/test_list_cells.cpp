@@ -241,3 +241,44 @@ TEST(ListCellPaint, ACellPaintsInsideItsColumnInTheListsColours) {
     QApplication::processEvents();
     EXPECT_EQ(pixels(1, 1, [](QColor c) { return c != QColor(Qt::green); }), 0);
 }
+
+// Rows added after a row was removed show after the rows left, in the order
+// they were added, however the list was filled: by texts, or by a query's
+// table whose first column is the running number.
+TEST(ListRows, RowsAddedAfterARemovedRowShowInTheOrderAdded) {
+    const std::vector<QStringList> filled{{"1", "K1", "Ani"}, {"2", "K2", "Budi"}, {"3", "K3", "Cici"}};
+    const struct {
+        const char* what;
+        std::function<void(ReportList&)> fill;
+    } fills[] = {
+        {"by texts", [&](ReportList& l) { l.setRows(filled); }},
+        {"by a query's table", [&](ReportList& l) {
+             TextTable t;
+             t.ok = true;
+             t.columns = {"Kode", "Nama"};
+             for (const QStringList& r : filled)
+                 for (int c = 1; c < r.size(); ++c) ASSERT_TRUE(t.append(QStringView(r[c])));
+             l.setRows(std::move(t), {ReportColumnSource::RunningNumber(), {0, nullptr, false}, {1, nullptr, false}});
+         }},
+    };
+    for (const auto& f : fills) {
+        SCOPED_TRACE(f.what);
+        ReportList list;
+        for (const char* h : {"No", "Kode", "Nama"}) list.addColumn(QString::fromLatin1(h), 1200);
+        f.fill(list);
+        ASSERT_EQ(list.rows(), filled);
+        list.removeRowAt(1);
+        list.addRow({"4", "K4", "Dedi"});
+        list.addRow({"5", "K5", "Eka"});
+        EXPECT_EQ(list.rows(), (std::vector<QStringList>{filled[0], filled[2], {"4", "K4", "Dedi"}, {"5", "K5", "Eka"}}));
+        list.removeRowAt(0);
+        list.addRow({"6", "K6", "Fajar"});
+        const std::vector<QStringList> expected{filled[2], {"4", "K4", "Dedi"}, {"5", "K5", "Eka"}, {"6", "K6", "Fajar"}};
+        EXPECT_EQ(list.rows(), expected);
+        // The view shows what the rows hold.
+        ASSERT_EQ(list.model()->rowCount(), 4);
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(list.model()->data(list.model()->index(r, c)).toString(), expected[static_cast<size_t>(r)][c]);
+    }
+}
