@@ -1,6 +1,8 @@
 #pragma once
 // Many rows written in short transactions, for the runs that write a whole
 // sheet or a whole register: an import, a synchronisation, a mass delete.
+// Rows are written one by one (run) or as ranges of a table's rowids, one
+// statement a batch (runRange).
 //
 //     BatchWriter writer(MainConnection);
 //     const BatchWriter::Result r = writer.run(rows.size(),
@@ -24,6 +26,18 @@
 //    transaction is open: the only place where a window may take its events.
 //  - One run at a time in the process: a run started while another is going
 //    on (from a window's events between batches) writes nothing and says so.
+//
+// A run of ranges walks keys first … last in ascending order, one statement
+// over one range a batch (`DELETE FROM t WHERE rowid BETWEEN ? AND ?`), so
+// that the engine touches the table's pages in the file's order and the run
+// keeps no more than its range in memory. One statement cannot be cut short
+// at the time limit, so the range is sized from the batches before: the first
+// spans `rangeKeys` keys; after each committed batch the next one is scaled by
+// the time it took (from BEGIN to COMMIT) to aim at three quarters of
+// `maxMillis`, at most doubling at a time, and never below `rangeKeys` (below
+// that a batch's time is mostly its commit's). A refused batch is handled as
+// above: none of its keys are written, and the run stops or goes on with the
+// next range. Such a run counts rows by what its statements changed only.
 #include <QtGlobal>
 #include <functional>
 #include <memory>
@@ -39,16 +53,19 @@ public:
         int maxRows = 1000;
         qint64 maxMillis = 100;
         OnBatchRefused onBatchRefused = OnBatchRefused::Stop;
+        // The first and the least number of keys a batch of runRange spans.
+        long long rangeKeys = 1000;
         // A millisecond clock for the batch's length; the steady clock when
         // not given.
         std::function<qint64()> clock;
     };
 
     struct Progress {
-        long long done = 0;     // rows tried so far (all rows once the run stopped)
+        long long done = 0;     // rows tried so far (all rows once the run stopped); keys of runRange
         long long total = 0;
         long long stored = 0;   // rows in the file so far
         long long refused = 0;
+        long long changes = 0;  // rows the committed batches inserted, changed or deleted
         int batches = 0;        // batches ended so far
     };
 
@@ -68,6 +85,9 @@ public:
     // Gives back the row's result: stored, a row refusal, or a refusal of
     // the file. A row that is not stored leaves nothing of itself.
     using RowWrite = std::function<WriteResult(WriteUnit& unit, long long index)>;
+    // Writes the keys from … to (both included) through `unit`, the batch
+    // itself, in one statement. Gives back its result.
+    using RangeWrite = std::function<WriteResult(WriteUnit& unit, long long from, long long to)>;
     using Between = std::function<void(const Progress&)>;
 
     explicit BatchWriter(std::shared_ptr<Database> db);
@@ -75,11 +95,19 @@ public:
 
     // Writes rows 0 … count−1 in order.
     Result run(long long count, const RowWrite& write, const Between& between = {});
+    // Writes the keys first … last in ascending ranges; nothing when last <
+    // first. `stored` and `changes` are the rows the statements changed.
+    Result runRange(long long first, long long last, const RangeWrite& write, const Between& between = {});
 
     // A run is going on in this process.
     static bool running();
 
 private:
+    // The batch just ended is counted in `progress`, and the caller has its turn.
+    static void batchEnded(Progress& progress, const Result& result, const Between& between);
+    // The keys the range after one that spanned `span` keys and took `took` ms spans.
+    long long nextSpan(long long span, qint64 took) const;
+
     std::shared_ptr<Database> db_;
     Options options_;
 };

@@ -1,12 +1,16 @@
 // The batched writer of long runs (an import, a mass delete): batches within
 // their row and time limits, each committed before the caller's events run;
 // a refused batch leaves none of its rows, a refused row none of its
-// statements; one run at a time.
+// statements; one run at a time. Runs of rowid ranges: in order, each range
+// sized by the time of the batches before, a refused range left whole.
 #include "support/Fixture.h"
 
 #include "platform/BatchWriter.h"
 
 #include <sqlcipher/sqlite3.h>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -225,4 +229,181 @@ TEST_F(BatchWriterTest, OneRunAtATime) {
     EXPECT_TRUE(second.run(3, other).started);
     EXPECT_EQ(studentsInFile(), 7);
     EXPECT_FALSE(BatchWriter(nullptr).run(1, insert).started);
+}
+
+namespace {
+
+const QString kDeleteRange = QStringLiteral("DELETE FROM Siswa WHERE rowid BETWEEN ? AND ?");
+
+// Students with the rowids 1 … n.
+void addStudents(const Database& db, int n) {
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Siswa (Kode, Nama) WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL "
+                                       "SELECT i + 1 FROM k WHERE i < ?) SELECT 'K' || i, 'Siswa' FROM k"),
+                        {n})
+                    .ok());
+}
+
+struct Range {
+    long long from, to;
+    qint64 millis;  // what the batch took by the test's clock
+};
+
+}  // namespace
+
+// Ranges walk the keys in order without gap or overlap. They grow while
+// their batches end well within the time limit, settle within it, and after
+// the keys turn costly (a denser part of the table) the one batch that went
+// over the limit is followed by batches within it again; never below the
+// first range's size.
+TEST_F(BatchWriterTest, RangesFollowTheTimeTheirBatchesTake) {
+    addStudents(db(), 3000);
+    qint64 now = 0;
+    BatchWriter::Options options;
+    options.maxMillis = 100;
+    options.rangeKeys = 1000;
+    options.clock = [&now] { return now; };
+    BatchWriter writer(MainConnection, options);
+    // 0.01 ms a key up to key 100,000, then 0.05 ms.
+    const auto cost = [](long long from, long long to) {
+        const long long cheap = std::max(0LL, std::min(to, 100000LL) - from + 1);
+        return (cheap + 5 * (to - from + 1 - cheap)) / 100;
+    };
+    std::vector<Range> ranges;
+    std::vector<BatchWriter::Progress> between;
+    bool openBetween = false;
+    const BatchWriter::Result r = writer.runRange(
+        1, 200000,
+        [&](WriteUnit& unit, long long from, long long to) {
+            const qint64 millis = cost(from, to);
+            now += millis;
+            ranges.push_back({from, to, millis});
+            return unit.run(kDeleteRange, {from, to});
+        },
+        [&](const BatchWriter::Progress& p) {
+            between.push_back(p);
+            openBetween = openBetween || MainConnection->inTransaction();
+        });
+    EXPECT_TRUE(r.started);
+    EXPECT_FALSE(r.stopped());
+    EXPECT_EQ(r.changes, 3000);
+    EXPECT_EQ(studentsInFile(), 0);
+    EXPECT_FALSE(openBetween);
+    ASSERT_GE(ranges.size(), 3u);
+    ASSERT_EQ(between.size(), ranges.size());
+    EXPECT_EQ(r.batches, static_cast<int>(ranges.size()));
+    EXPECT_EQ(ranges.front().from, 1);
+    EXPECT_EQ(ranges.front().to, 1000);
+    EXPECT_EQ(ranges.back().to, 200000);
+    int over = 0;
+    bool grew = false;
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        const Range& g = ranges[i];
+        SCOPED_TRACE(testing::Message() << "range " << i << ": " << g.from << " … " << g.to << ", " << g.millis
+                                        << " ms");
+        EXPECT_EQ(between[i].done, g.to);
+        EXPECT_EQ(between[i].total, 200000);
+        if (g.to < 200000) {
+            EXPECT_GE(g.to - g.from + 1, 1000);
+        }
+        if (i == 0) continue;
+        EXPECT_EQ(g.from, ranges[i - 1].to + 1);
+        const long long span = g.to - g.from + 1, before = ranges[i - 1].to - ranges[i - 1].from + 1;
+        // Well within the limit: the next range is longer, at most twice.
+        if (ranges[i - 1].millis < 50 && g.to < 200000) {
+            EXPECT_GT(span, before);
+            EXPECT_LE(span, 2 * before);
+            grew = true;
+        }
+        // Over it: the next one is shorter.
+        if (ranges[i - 1].millis > 100) {
+            EXPECT_LT(span, before);
+        }
+        if (g.millis > 100) ++over;
+    }
+    EXPECT_TRUE(grew);
+    // The range that met the costly keys, and at most the one after it, went
+    // over the limit (a range half cheap, half costly misleads the next one).
+    EXPECT_GE(over, 1);
+    EXPECT_LE(over, 2);
+    // Settled: the ranges well inside either part take half to all of the limit.
+    for (const Range& g : ranges)
+        if ((g.from > 20000 && g.to < 90000) || (g.from > 120000 && g.to < 190000)) {
+            EXPECT_GE(g.millis, 50) << g.from;
+            EXPECT_LE(g.millis, 100) << g.from;
+        }
+}
+
+// The ends of the keys: no keys, and keys up to the largest rowid.
+TEST_F(BatchWriterTest, RangesAtTheEndsOfTheKeys) {
+    const long long most = std::numeric_limits<long long>::max();
+    struct Case {
+        const char* name;
+        long long first, last;
+        std::vector<std::pair<long long, long long>> ranges;
+    };
+    const std::vector<Case> cases{
+        {"no keys", 1, 0, {}},
+        {"one key", 7, 7, {{7, 7}}},
+        {"up to the largest rowid", most - 2500, most, {{most - 2500, most - 1501}, {most - 1500, most}}},
+    };
+    for (const Case& c : cases) {
+        BatchWriter::Options options;
+        options.clock = [] { return qint64(0); };
+        BatchWriter writer(MainConnection, options);
+        std::vector<std::pair<long long, long long>> ranges;
+        int calls = 0;
+        const BatchWriter::Result r = writer.runRange(
+            c.first, c.last,
+            [&](WriteUnit& unit, long long from, long long to) {
+                ranges.emplace_back(from, to);
+                return unit.run(kDeleteRange, {from, to});
+            },
+            [&](const BatchWriter::Progress&) { ++calls; });
+        EXPECT_TRUE(r.started) << c.name;
+        EXPECT_EQ(ranges, c.ranges) << c.name;
+        EXPECT_EQ(calls, static_cast<int>(c.ranges.size())) << c.name;
+    }
+}
+
+// A refused range leaves none of its keys written, even when its statement
+// ran before the refusal; the ranges before stay. The run then stops, or goes
+// on with the ranges after.
+TEST_F(BatchWriterTest, ARefusedRangeLeavesNoneOfItsKeys) {
+    struct Case {
+        const char* name;
+        BatchWriter::OnBatchRefused then;
+        long long changes;
+        QStringList left;  // count, min and max of the rowids left
+    };
+    // Ranges 1 … 1000, 1001 … 3000, 3001 … 7000 (refused), 7001 … 10000.
+    const std::vector<Case> cases{
+        {"stop", BatchWriter::OnBatchRefused::Stop, 3000, {"7000", "3001", "10000"}},
+        {"go on", BatchWriter::OnBatchRefused::GoOn, 6000, {"4000", "3001", "7000"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Siswa")).ok());
+        addStudents(db(), 10000);
+        const long long base = scalar(QStringLiteral("SELECT min(rowid) FROM Siswa")).toLongLong() - 1;
+        BatchWriter::Options options;
+        options.onBatchRefused = c.then;
+        options.clock = [] { return qint64(0); };
+        BatchWriter writer(MainConnection, options);
+        std::vector<long long> done;
+        const BatchWriter::Result r = writer.runRange(
+            base + 1, base + 10000,
+            [&](WriteUnit& unit, long long from, long long to) {
+                const WriteResult deleted = unit.run(kDeleteRange, {from, to});
+                if (from <= base + 5000 && base + 5000 <= to)
+                    return unit.run(QStringLiteral("INSERT INTO Nowhere (a) VALUES (?)"), {from});
+                return deleted;
+            },
+            [&](const BatchWriter::Progress& p) { done.push_back(p.done); });
+        EXPECT_EQ(r.changes, c.changes) << c.name;
+        EXPECT_EQ(r.batchRefusal.refusal, Refusal::Other) << c.name;
+        const RecordSet left =
+            db().query(QStringLiteral("SELECT count(*), min(rowid) - ?, max(rowid) - ? FROM Siswa"), {base, base});
+        EXPECT_EQ((QStringList{left.text(0, 0), left.text(0, 1), left.text(0, 2)}), c.left) << c.name;
+        EXPECT_EQ(done.back(), 10000) << c.name;
+        EXPECT_FALSE(db().inTransaction()) << c.name;
+    }
 }
