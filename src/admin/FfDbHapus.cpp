@@ -2,6 +2,7 @@
 
 #include "admin/AdminKit.h"
 #include "admin/MassDelete.h"
+#include "core/RefusalText.h"
 #include "core/WindowLook.h"
 #include "platform/CandyButton.h"
 #include "platform/MessageBox.h"
@@ -17,6 +18,20 @@
 namespace {
 
 QString countText(const std::optional<long long>& n) { return n ? QString::number(*n) : QString(); }
+
+// A pass that left rows: the outcome, then how many remain and why, as far
+// as that is known.
+QString unfinishedText(const QString& table, const MassDelete::Result& r) {
+    const QString crLf = QStringLiteral("\r\n");
+    QString text = QStringLiteral("Proses hapus tabel ") + table + QStringLiteral(" belum selesai dilaksanakan!");
+    if (r.remaining && *r.remaining > 0)
+        text += crLf + QStringLiteral("Masih ada %1 record di tabel %2.").arg(*r.remaining).arg(table);
+    if (r.added > 0)
+        text += crLf + QStringLiteral("%1 record ditambahkan komputer lain selama proses berjalan.").arg(r.added);
+    if (r.stoppedBy != Refusal::None)
+        text += crLf + QStringLiteral("Proses berhenti karena ") + RefusalText(r.stoppedBy) + QLatin1Char('.');
+    return text;
+}
 
 }  // namespace
 
@@ -114,8 +129,8 @@ void FfDbHapus::HAPUSDATAMASSAL(const QString& table) {
                          MessageBox::Buttons::Ok, MessageBox::Icon::Information, QStringLiteral("Info"));
         HitungJumlah();
     } else {
-        MessageBox::show(QStringLiteral("Proses hapus tabel ") + table + QStringLiteral(" belum selesai dilaksanakan!"),
-                         MessageBox::Buttons::Ok, MessageBox::Icon::Warning, QStringLiteral("Info"));
+        MessageBox::show(unfinishedText(table, result), MessageBox::Buttons::Ok, MessageBox::Icon::Warning,
+                         QStringLiteral("Info"));
     }
     setWindowTitle(QString());
     running_ = false;

@@ -2,7 +2,8 @@
 // FfDbHapus: empties one register (Siswa, Libur, Presensi or PresensiBulan)
 // after a question that names the table and its count. The rows go in
 // batches with the progress in the title; while a pass runs the buttons are
-// disabled and the window cannot be closed. The outcome follows the recount.
+// disabled and the window cannot be closed. The outcome follows the recount;
+// a pass that left rows says how many remain and why, when that is known.
 #include <QWidget>
 #include <vector>
 

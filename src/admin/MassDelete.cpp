@@ -3,13 +3,19 @@
 #include "core/Globals.h"
 #include "platform/BatchWriter.h"
 #include "platform/Database.h"
-#include "platform/WriteUnit.h"
 
+#include <algorithm>
 #include <memory>
-#include <vector>
 
 namespace {
 bool known(const QString& table) { return MassDelete::Tables().contains(table); }
+
+// How long one batch may hold the file. A batch deletes a range of rowids in
+// one statement and rewrites the index pages its rows touch; the longer the
+// batch, the fewer times each index page is written (the whole daily
+// register: about 21 s at 100 ms, 8 s at 300 ms). Another station waits at
+// most about this long, and the title still moves several times a second.
+constexpr qint64 kBatchMillis = 300;
 }  // namespace
 
 namespace MassDelete {
@@ -32,32 +38,39 @@ Result DeleteAll(const QString& table, const Progress& afterBatch) {
     Result result;
     const std::shared_ptr<Database> keep = MainConnection;
     if (!known(table) || !keep) return result;
-    std::vector<long long> rows;
-    {
-        SqlText = QStringLiteral("SELECT rowid FROM \"%1\"").arg(table);
-        const RecordSet rs = keep->query(SqlText);
-        if (!rs.ok) return result;
-        rows.reserve(static_cast<size_t>(rs.count()));
-        for (const QVariantList& r : rs.rows) rows.push_back(r[0].toLongLong());
-    }
+    // The rows of the pass, their first and last rowid, read at one moment.
+    SqlText = QStringLiteral("SELECT (SELECT count(*) FROM \"%1\"), (SELECT min(rowid) FROM \"%1\"), "
+                             "(SELECT max(rowid) FROM \"%1\")")
+                  .arg(table);
+    const RecordSet start = keep->query(SqlText);
+    if (!start.ok || start.empty()) return result;
     result.read = true;
-    result.total = static_cast<long long>(rows.size());
-    const QString sql = QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?").arg(table);
-    // A batch another station holds the file through stays, and the pass
-    // goes on with the next one.
+    result.total = start.rows[0][0].toLongLong();
+    const bool rows = !start.rows[0][2].isNull();
+    const long long first = rows ? start.rows[0][1].toLongLong() : 1, last = rows ? start.rows[0][2].toLongLong() : 0;
+
+    const QString sql = QStringLiteral("DELETE FROM \"%1\" WHERE rowid BETWEEN ? AND ?").arg(table);
     BatchWriter::Options options;
-    options.onBatchRefused = BatchWriter::OnBatchRefused::GoOn;
+    options.maxMillis = kBatchMillis;
     BatchWriter writer(keep, options);
-    const BatchWriter::Result written = writer.run(
-        result.total,
-        [&](WriteUnit& row, long long i) { return row.run(sql, {rows[static_cast<size_t>(i)]}); },
+    const BatchWriter::Result written = writer.runRange(
+        first, last, [&](WriteUnit& batch, long long from, long long to) { return batch.run(sql, {from, to}); },
         [&](const BatchWriter::Progress& p) {
-            if (afterBatch) afterBatch(p.done, p.total);
+            if (afterBatch) afterBatch(std::min(p.changes, result.total), result.total);
         });
     result.otherRun = !written.started;
     result.deleted = written.changes;
-    if (afterBatch && rows.empty() && written.started) afterBatch(0, 0);
-    result.remaining = Count(table);
+    result.stoppedBy = written.batchRefusal.refusal;
+    if (afterBatch && !rows && written.started) afterBatch(0, 0);
+
+    // What remains, and how much of it came after the pass's last rowid.
+    SqlText = QStringLiteral("SELECT (SELECT count(*) FROM \"%1\"), (SELECT count(*) FROM \"%1\" WHERE rowid > ?)")
+                  .arg(table);
+    const RecordSet after = keep->query(SqlText, {last});
+    if (after.ok && !after.empty()) {
+        result.remaining = after.rows[0][0].toLongLong();
+        result.added = rows ? after.rows[0][1].toLongLong() : *result.remaining;
+    }
     return result;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // Emptying one register: its row count, and the deletion of every row it
-// held when the pass began, through the batched writer (platform/BatchWriter:
-// short transactions, the progress between them) so that the window can show
-// the progress and other stations wait briefly. Touches no other table.
+// held when the pass began, through the batched writer in ranges of rowids
+// (platform/BatchWriter: runRange), in the file's order, with the progress
+// between the short transactions so that the window can show it and other
+// stations wait briefly. Touches no other table.
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
+
+#include "platform/WriteUnit.h"
 
 namespace MassDelete {
 
@@ -18,20 +21,26 @@ std::optional<long long> Count(const QString& table);
 
 struct Result {
     bool read = false;        // the rows to delete could be read
-    long long total = 0;      // rows read at the start of the pass
+    long long total = 0;      // rows the table held when the pass began
     long long deleted = 0;    // rows the committed batches removed
     std::optional<long long> remaining;  // the recount after the pass; nothing when unreadable
+    long long added = 0;      // of the remaining rows, those added after the pass began (another station)
+    Refusal stoppedBy = Refusal::None;  // the file refused a batch: the pass ended there
     bool otherRun = false;    // another long run was writing: nothing was deleted
     // The pass emptied the table: every row is gone, also any added meanwhile.
     bool emptied() const { return read && remaining && *remaining == 0; }
 };
 
-// Called after each batch with the rows passed so far and the total.
+// Called after each batch with the rows deleted so far and the total.
 using Progress = std::function<void(long long done, long long total)>;
 
-// Deletes every row the table holds now. A row that cannot be deleted stays
-// and the pass goes on; rows another station adds meanwhile are not in the
-// pass. Ends with a recount.
+// Deletes every row the table holds now, in rowid order up to the last rowid
+// it holds now: rows another station adds meanwhile come after that one and
+// stay. A batch the file refuses (another station holds it past the busy
+// wait, a full disk, a read-only or vanished file) leaves none of its rows
+// deleted and ends the pass, since every later batch would meet the same
+// file: the batches committed before it stay deleted, and the rows from that
+// batch on stay. Ends with a recount.
 Result DeleteAll(const QString& table, const Progress& afterBatch);
 
 }  // namespace MassDelete

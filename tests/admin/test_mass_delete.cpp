@@ -9,7 +9,11 @@
 #include "platform/WriteUnit.h"
 
 #include <QCloseEvent>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTimer>
+
+#include <sqlcipher/sqlite3.h>
 
 class MassDeletion : public AdminWindowTest {
 protected:
@@ -24,6 +28,15 @@ protected:
         WriteUnit unit(MainConnection);
         for (int i = 0; i < n; ++i) unit.run("INSERT INTO Siswa (Kode, Nama) VALUES (?, ?)", {QStringLiteral("S%1").arg(i), "x"});
         ASSERT_TRUE(unit.commit().stored());
+    }
+    // The rows deleted so far that a progress title of the pass over
+    // `table` shows, out of `total`; -1 for any other title.
+    static long long deletedShown(const QString& title, const QString& table, long long total) {
+        static const QRegularExpression shown(
+            QStringLiteral("^Prosessing\\.\\.\\.\\. (\\d+) dari seluruhnya (\\d+), tabel (\\w+)$"));
+        const QRegularExpressionMatch m = shown.match(title);
+        if (!m.hasMatch() || m.captured(2).toLongLong() != total || m.captured(3) != table) return -1;
+        return m.captured(1).toLongLong();
     }
     QPointer<FfDbHapus> window;
 };
@@ -53,13 +66,12 @@ TEST_F(MassDeletion, APassDeletesEveryRowShowsProgressAndReportsTheRecount) {
     open();
     settle(600);
     QStringList titles;
+    QObject::connect(window, &QWidget::windowTitleChanged, [&](const QString& title) { titles << title; });
     bool buttonsDisabled = true, closeRefused = true;
-    // During the pass: the title moves, the buttons are disabled, closing is refused.
+    // During the pass: the buttons are disabled, closing is refused.
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
         if (!window->running()) return;
-        const QString title = window->windowTitle();
-        if (!title.isEmpty() && (titles.isEmpty() || titles.last() != title)) titles << title;
         for (const char* b : {"CmdSiswa", "CmdLibur", "CmdClose"})
             buttonsDisabled = buttonsDisabled && !window->findChild<QWidget*>(b)->isEnabled();
         QCloseEvent close;
@@ -84,9 +96,22 @@ TEST_F(MassDeletion, APassDeletesEveryRowShowsProgressAndReportsTheRecount) {
     EXPECT_EQ(messages.shown()[1].icon, MessageBox::Icon::Information);
     EXPECT_EQ(scalar("SELECT count(*) FROM Siswa"), "0");
     EXPECT_EQ(scalar("SELECT count(*) FROM Presensi"), "1");  // no other table is touched
-    ASSERT_GE(titles.size(), 3);
-    EXPECT_TRUE(titles.contains("Prosessing.... 1000 dari seluruhnya 2500, tabel Siswa")) << qPrintable(titles.join('|'));
-    EXPECT_EQ(titles.last(), "Prosessing.... 2500 dari seluruhnya 2500, tabel Siswa");
+    // The title: "Prosessing.... " first, then the rows deleted so far after
+    // each batch, rising to all of them, and empty again at the end. How many
+    // rows a batch takes depends on the machine's speed; the first batch
+    // ends before the last row, so the count shows before the end.
+    ASSERT_GE(titles.size(), 4) << qPrintable(titles.join('|'));
+    EXPECT_EQ(titles.first(), "Prosessing.... ");
+    EXPECT_EQ(titles.last(), "");
+    const QStringList progress = titles.mid(1, titles.size() - 2);
+    long long before = 0;
+    for (const QString& title : progress) {
+        const long long deleted = deletedShown(title, "Siswa", 2500);
+        EXPECT_GT(deleted, before) << qPrintable(titles.join('|'));
+        before = deleted;
+    }
+    EXPECT_EQ(progress.last(), "Prosessing.... 2500 dari seluruhnya 2500, tabel Siswa");
+    EXPECT_GE(progress.size(), 2) << qPrintable(titles.join('|'));
     EXPECT_TRUE(buttonsDisabled);
     EXPECT_TRUE(closeRefused);
     EXPECT_EQ(window->windowTitle(), "");
@@ -151,7 +176,9 @@ TEST_F(MassDeletion, RowsAnotherStationHoldsOrAddsMakeTheOutcomeUnfinished) {
     click(window, "CmdSiswa");
     other->exec("ROLLBACK");
     ASSERT_EQ(messages.texts().size(), 2);
-    EXPECT_EQ(messages.texts()[1], "Proses hapus tabel Siswa belum selesai dilaksanakan!");
+    EXPECT_EQ(messages.texts()[1], "Proses hapus tabel Siswa belum selesai dilaksanakan!\r\n"
+                                   "Masih ada 1 record di tabel Siswa.\r\n"
+                                   "Proses berhenti karena database sedang dipakai komputer lain.");
     EXPECT_EQ(scalar("SELECT count(*) FROM Siswa"), "1");
     EXPECT_EQ(caption("CmdSiswa"), "Hapus Seluruh Data Siswa  (10 data)");  // not refreshed
 }
@@ -187,4 +214,108 @@ TEST_F(MassDeletion, APassAskedForWhileAnotherLongRunWritesDeletesNothingAndSays
     click(window, "CmdSiswa");
     EXPECT_EQ(scalar("SELECT count(*) FROM Siswa"), "0");
     EXPECT_EQ(messages.texts().last(), "Proses hapus tabel Siswa sebanyak 5 record telah berhasil dilaksanakan!");
+}
+
+// Rows another station adds while the pass runs come after the last row the
+// pass began with: they stay, and the outcome counts them as added meanwhile.
+TEST_F(MassDeletion, RowsAnotherStationAddsDuringThePassStayAndAreCounted) {
+    addStudents(2500);
+    open();
+    settle(600);
+    std::shared_ptr<Database> other = Database::open(DatabasePath, QByteArray());
+    ASSERT_TRUE(other);
+    long long deletedWhenAdded = -1;
+    QObject::connect(window, &QWidget::windowTitleChanged, [&](const QString& title) {
+        if (deletedWhenAdded >= 0 || deletedShown(title, "Siswa", 2500) < 0) return;
+        deletedWhenAdded = deletedShown(title, "Siswa", 2500);
+        for (const char* kode : {"BARU1", "BARU2", "BARU3"})
+            ASSERT_TRUE(other->exec("INSERT INTO Siswa (Kode, Nama) VALUES (?, 'dari stasiun lain')", {kode}).ok());
+    });
+    messages.answer(MessageBox::Answer::Yes);
+    click(window, "CmdSiswa");
+
+    ASSERT_GT(deletedWhenAdded, 0);
+    ASSERT_LT(deletedWhenAdded, 2500);  // added while rows of the pass were still there
+    EXPECT_EQ(column("SELECT Kode FROM Siswa ORDER BY Kode"), (QStringList{"BARU1", "BARU2", "BARU3"}));
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.shown()[1].text, "Proses hapus tabel Siswa belum selesai dilaksanakan!\r\n"
+                                        "Masih ada 3 record di tabel Siswa.\r\n"
+                                        "3 record ditambahkan komputer lain selama proses berjalan.");
+    EXPECT_EQ(messages.shown()[1].icon, MessageBox::Icon::Warning);
+    EXPECT_EQ(caption("CmdSiswa"), "Hapus Seluruh Data Siswa  (2500 data)");  // not refreshed
+    EXPECT_EQ(window->windowTitle(), "");
+}
+
+// The file refuses a batch in the middle of the pass: that batch deletes
+// nothing, the pass ends there, the batches committed before stay deleted,
+// and the outcome says how many rows remain and why.
+TEST_F(MassDeletion, ARefusalInThePassLeavesWholeBatchesAndSaysWhy) {
+    struct Case {
+        const char* name;
+        std::function<void()> refuse;  // done by the time the first batch has ended
+        std::function<void()> after;
+        const char* why;
+    };
+    std::shared_ptr<Database> other;
+    const std::vector<Case> cases{
+        {"another station holds the file",
+         [&] {
+             other = Database::open(DatabasePath, QByteArray());
+             ASSERT_TRUE(other && other->exec("BEGIN IMMEDIATE").ok());
+             sqlite3_busy_timeout(MainConnection->handle(), 50);  // a short wait, the same refusal
+         },
+         [&] {
+             other->exec("ROLLBACK");
+             other.reset();
+         },
+         "database sedang dipakai komputer lain"},
+        {"the file can no longer be written", [&] { ASSERT_TRUE(db().exec("PRAGMA query_only = 1").ok()); },
+         [&] { db().exec("PRAGMA query_only = 0"); }, "database tidak dapat ditulis"},
+        {"the file was replaced",
+         [&] {
+             const QString copy = DatabasePath + QStringLiteral(".copy");
+             QFile::remove(copy);
+             ASSERT_TRUE(QFile::copy(DatabasePath, copy));
+             ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(DatabasePath).constData()),
+                       0);
+         },
+         [] {}, "file database sudah dihapus atau diganti"},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db().exec("DELETE FROM Siswa").ok());
+        addStudents(2500);  // rowids 1 … 2500
+        window->HitungJumlah();
+        long long deleted = -1;
+        const QMetaObject::Connection watch =
+            QObject::connect(window, &QWidget::windowTitleChanged, [&](const QString& title) {
+                if (deleted >= 0 || deletedShown(title, "Siswa", 2500) < 0) return;
+                deleted = deletedShown(title, "Siswa", 2500);
+                c.refuse();
+            });
+        messages.clear();
+        messages.answer(MessageBox::Answer::Yes);
+        click(window, "CmdSiswa");
+        QObject::disconnect(watch);
+        c.after();
+
+        ASSERT_GT(deleted, 0);
+        ASSERT_LT(deleted, 2500);
+        // What the connection of the pass reads: the rows after the last committed batch, all of them.
+        const long long left = 2500 - deleted;
+        EXPECT_EQ(scalar("SELECT count(*) FROM Siswa"), QString::number(left));
+        EXPECT_EQ(scalar("SELECT min(rowid) FROM Siswa"), QString::number(deleted + 1));
+        EXPECT_EQ(scalar("SELECT max(rowid) FROM Siswa"), "2500");
+        ASSERT_EQ(messages.shown().size(), 2u);
+        EXPECT_EQ(messages.shown()[1].text, QStringLiteral("Proses hapus tabel Siswa belum selesai dilaksanakan!\r\n"
+                                                           "Masih ada %1 record di tabel Siswa.\r\n"
+                                                           "Proses berhenti karena %2.")
+                                                .arg(left)
+                                                .arg(QLatin1String(c.why)));
+        EXPECT_EQ(messages.shown()[1].icon, MessageBox::Icon::Warning);
+        EXPECT_EQ(caption("CmdSiswa"), "Hapus Seluruh Data Siswa  (2500 data)");
+        EXPECT_EQ(window->windowTitle(), "");
+        EXPECT_TRUE(window->findChild<QWidget*>("CmdSiswa")->isEnabled());
+    }
 }
