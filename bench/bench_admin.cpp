@@ -1,9 +1,13 @@
 // The settings area on the generated school (School.h), each figure beside
 // the bare cost of what it must do on the same file and as the ratio to it:
-// - emptying the daily register (about 960,000 rows) through the delete-all
-//   window, with the longest pause between two title changes, beside one
-//   bare "DELETE FROM Presensi" on an identical copy (budgets: under 30 s,
-//   the title moving at least once a second);
+// - emptying the daily register (about 965,000 rows) through the delete-all
+//   window, plain and encrypted, with the longest pause between two title
+//   changes and the bytes written, beside one bare committed "DELETE FROM
+//   Presensi WHERE rowid <= max" on an identical copy: the engine's own
+//   row-by-row delete in one transaction (a bare "DELETE FROM Presensi" would
+//   empty the table whole instead, which no pass of short batches can); run
+//   once, since each run rewrites the table (budgets: under 30 s, the title
+//   moving at least once a second);
 // - "Repair Table" on the complete school, beside the bare single-row commit
 //   (budget: under 1 s);
 // - a login from the Login button to the main window, beside the password
@@ -30,6 +34,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -69,23 +74,44 @@ double msSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// One statement that empties the table, committed: the least the engine
-// needs to remove the rows, on its own copy of the school.
-double bareDeleteMs(const QString& table) {
-    BenchSchool::WorkingCopy school(QStringLiteral("admin-bare-delete"));
-    if (!school.ok()) return 0;
+// Bytes this process has caused to be written to storage so far (the
+// kernel's count, at the time pages are dirtied); -1 when unknown.
+long long bytesWritten() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("write_bytes:")) return line.mid(12).trimmed().toLongLong();
+    return -1;
+}
+
+struct Cost {
+    double ms = 0;
+    double bytes = 0;
+};
+
+// The rows of the table deleted by the engine one by one in one committed
+// statement, on its own copy of the school: the least a row-by-row delete of
+// every row costs.
+Cost bareDelete(const QString& table, BenchSchool::Encryption encryption) {
+    BenchSchool::WorkingCopy school(QStringLiteral("admin-bare-delete"), encryption);
+    if (!school.ok()) return {};
+    const RecordSet top = MainConnection->query(QStringLiteral("SELECT max(rowid) FROM \"%1\"").arg(table));
+    if (!top.ok || top.empty()) return {};
+    const QVariant last = top.rows[0][0];
+    const long long bytes0 = bytesWritten();
     const auto t0 = std::chrono::steady_clock::now();
-    const bool ok = MainConnection->exec(QStringLiteral("DELETE FROM \"%1\"").arg(table)).ok();
+    const bool ok = MainConnection->exec(QStringLiteral("DELETE FROM \"%1\" WHERE rowid <= ?").arg(table), {last}).ok();
     const double ms = msSince(t0);
-    return ok ? ms : 0;
+    return ok ? Cost{ms, static_cast<double>(bytesWritten() - bytes0)} : Cost{};
 }
 
 void DeleteAllDailyRows(benchmark::State& state) {
+    const auto encryption = state.range(0) ? BenchSchool::Encryption::Encrypted : BenchSchool::Encryption::Plain;
     for (auto _ : state) {
         state.PauseTiming();
-        const double bare = bareDeleteMs(QStringLiteral("Presensi"));
-        BenchSchool::WorkingCopy school(QStringLiteral("admin-mass-delete"));
-        if (!school.ok() || bare <= 0) {
+        const Cost bare = bareDelete(QStringLiteral("Presensi"), encryption);
+        BenchSchool::WorkingCopy school(QStringLiteral("admin-mass-delete"), encryption);
+        if (!school.ok() || bare.ms <= 0) {
             state.SkipWithError("no school");
             return;
         }
@@ -103,24 +129,29 @@ void DeleteAllDailyRows(benchmark::State& state) {
             last = now;
             ++changes;
         });
+        const long long bytes0 = bytesWritten();
         const auto t0 = std::chrono::steady_clock::now();
         state.ResumeTiming();
         clock.start();
         window.HAPUSDATAMASSAL(QStringLiteral("Presensi"));
         state.PauseTiming();
         const double ms = msSince(t0);
+        const double bytes = static_cast<double>(bytesWritten() - bytes0);
         state.counters["rows"] = static_cast<double>(rows);
         state.counters["left"] = static_cast<double>(MassDelete::Count(QStringLiteral("Presensi")).value_or(-1));
         state.counters["titles"] = changes;
         state.counters["longest_title_gap_ms"] = static_cast<double>(longest);
         state.counters["delete_ms"] = ms;
-        state.counters["bare_delete_ms"] = bare;
-        state.counters["x_bare"] = ms / bare;
+        state.counters["bare_delete_ms"] = bare.ms;
+        state.counters["x_bare"] = ms / bare.ms;
+        state.counters["written_MB"] = bytes / 1e6;
+        state.counters["bare_written_MB"] = bare.bytes / 1e6;
+        state.counters["x_bare_written"] = bare.bytes > 0 ? bytes / bare.bytes : 0;
         RunWithoutLogin = false;
         state.ResumeTiming();
     }
 }
-BENCHMARK(DeleteAllDailyRows)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(DeleteAllDailyRows)->ArgName("encrypted")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void RepairTableOnTheSchool(benchmark::State& state) {
     BenchSchool::WorkingCopy school(QStringLiteral("admin-repair"));
