@@ -13,8 +13,9 @@ bool known(const QString& table) { return MassDelete::Tables().contains(table); 
 // How long one batch may hold the file. A batch deletes a range of rowids in
 // one statement and rewrites the index pages its rows touch; the longer the
 // batch, the fewer times each index page is written (the whole daily
-// register: about 21 s at 100 ms, 8 s at 300 ms). Another station waits at
-// most about this long, and the title still moves several times a second.
+// register on a loaded machine: about 36 s at 100 ms, 11 to 14 s at 300 ms,
+// 9 s at 600 ms). Another station waits at most about this long, and the
+// title still moves two or three times a second.
 constexpr qint64 kBatchMillis = 300;
 }  // namespace
 
