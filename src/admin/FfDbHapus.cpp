@@ -28,8 +28,11 @@ QString unfinishedText(const QString& table, const MassDelete::Result& r) {
         text += crLf + QStringLiteral("Masih ada %1 record di tabel %2.").arg(*r.remaining).arg(table);
     if (r.added > 0)
         text += crLf + QStringLiteral("%1 record ditambahkan komputer lain selama proses berjalan.").arg(r.added);
-    if (r.stoppedBy != Refusal::None)
-        text += crLf + QStringLiteral("Proses berhenti karena ") + RefusalText(r.stoppedBy) + QLatin1Char('.');
+    if (r.stoppedBy != Refusal::None) {
+        const QString why = RefusalText(r.stoppedBy);
+        text += crLf + QStringLiteral("Proses berhenti karena ") +
+                (why.isEmpty() ? QStringLiteral("database tidak dapat ditulis") : why) + QLatin1Char('.');
+    }
     return text;
 }
 

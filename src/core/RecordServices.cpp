@@ -2,6 +2,7 @@
 
 #include "core/AccountStore.h"
 #include "core/Globals.h"
+#include "core/RefusalText.h"
 #include "core/ReportHeaderStore.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
@@ -32,7 +33,7 @@ QString shownValue(const QVariant& v) {
 
 // Says why a row was not deleted; false, the delete's answer.
 bool NotDeleted(Refusal refusal, const QString& otherwise) {
-    const QString reason = RefusalReason(refusal);
+    const QString reason = RefusalText(refusal);
     MessageBox::show(QStringLiteral("Data tidak terhapus: %1.").arg(reason.isEmpty() ? otherwise : reason),
                      MessageBox::Buttons::Ok, MessageBox::Icon::Warning, QStringLiteral("Hapus"));
     return false;
@@ -119,14 +120,4 @@ AreaRights ReadAreaRights(const QString& area) {
     const AccountRights rights = AccountStore::SessionRights();
     return {rights.granted(area + QLatin1Char('A')), rights.granted(area + QLatin1Char('B')),
             rights.granted(area + QLatin1Char('C'))};
-}
-
-QString RefusalReason(Refusal refusal) {
-    switch (refusal) {
-    case Refusal::Busy: return QStringLiteral("database sedang dipakai komputer lain");
-    case Refusal::DiskFull: return QStringLiteral("disk penuh");
-    case Refusal::ReadOnly: return QStringLiteral("file database tidak dapat ditulis");
-    case Refusal::FileGone: return QStringLiteral("file database sudah dihapus atau diganti");
-    default: return {};
-    }
 }

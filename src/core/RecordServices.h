@@ -5,8 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "platform/WriteUnit.h"
-
 // Shows the first `columnsToShow` (at most 31) values of the first row of
 // `table` whose `keyColumn` (empty: "Kode") equals `keyValue`, asks Yes/No
 // (No the default) and deletes that row on Yes. True when the row is gone
@@ -33,8 +31,3 @@ struct AreaRights {
     bool add = false, edit = false, remove = false;
 };
 AreaRights ReadAreaRights(const QString& area);
-
-// Why the database did not take a write, in the words the messages use
-// ("database sedang dipakai komputer lain"); empty for a refusal without
-// words of its own (a refused row, Other).
-QString RefusalReason(Refusal refusal);

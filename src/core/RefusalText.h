@@ -5,6 +5,8 @@
 
 #include "platform/WriteUnit.h"
 
-// "database sedang dipakai komputer lain", "disk penuh", ...; a refusal of
-// no other kind gives "perubahan tidak dapat disimpan". Empty for None.
+// "database sedang dipakai komputer lain", "disk penuh", "file database tidak
+// dapat ditulis", "file database sudah dihapus atau diganti", "isian terlalu
+// panjang"; empty for a kind without words of its own (None, a refused row,
+// Other): the caller then says what failed in its own words.
 QString RefusalText(Refusal refusal);

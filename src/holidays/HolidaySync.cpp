@@ -3,7 +3,7 @@
 #include <cmath>
 #include <map>
 
-#include "core/RecordServices.h"
+#include "core/RefusalText.h"
 #include "platform/Database.h"
 #include "platform/Vb.h"
 #include "platform/WriteUnit.h"
@@ -43,7 +43,7 @@ Result Fail(const QString& error) {
 
 // Why the unit of work refused the run, in the message's words.
 Result Refused(const WriteResult& w) {
-    const QString reason = RefusalReason(w.refusal);
+    const QString reason = RefusalText(w.refusal);
     return Fail(reason.isEmpty() ? QStringLiteral("perubahan tidak dapat disimpan") : reason);
 }
 

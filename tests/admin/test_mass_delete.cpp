@@ -270,7 +270,7 @@ TEST_F(MassDeletion, ARefusalInThePassLeavesWholeBatchesAndSaysWhy) {
          },
          "database sedang dipakai komputer lain"},
         {"the file can no longer be written", [&] { ASSERT_TRUE(db().exec("PRAGMA query_only = 1").ok()); },
-         [&] { db().exec("PRAGMA query_only = 0"); }, "database tidak dapat ditulis"},
+         [&] { db().exec("PRAGMA query_only = 0"); }, "file database tidak dapat ditulis"},
         {"the file was replaced",
          [&] {
              const QString copy = DatabasePath + QStringLiteral(".copy");
