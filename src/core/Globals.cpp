@@ -1,6 +1,7 @@
 #include "core/Globals.h"
 
 #include "core/RecordServices.h"
+#include "core/WindowLook.h"
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/SheetReader.h"
@@ -26,6 +27,7 @@ void InitGlobals() {
     BaseFormColor = QString::number(240 + 256 * 240 + 65536 * 240);
     ProductTitle = QStringLiteral("Tandara (KV509)");
     MessageBox::setDefaultTitle(ProductTitle);
+    UseDesignDefaultFont();
     LoadReportHeader();
 }
 
