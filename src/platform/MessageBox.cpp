@@ -3,8 +3,10 @@
 #include "platform/FocusReturn.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace MessageBox {
 namespace {
@@ -19,6 +21,15 @@ Handler& handler() {
 }  // namespace
 
 void setDefaultTitle(const QString& title) { defaultTitle() = title; }
+
+int TitleRoom(const QString& title) {
+    QFont f = QApplication::font("QMdiSubWindowTitleBar");
+    f.setBold(true);
+    if (f.pointSizeF() > 0 && f.pointSizeF() < 11) f.setPointSizeF(11);
+    // The frame's icon and buttons, and the air around the title.
+    constexpr int kFrame = 150;
+    return QFontMetrics(f).horizontalAdvance(title) + kFrame;
+}
 void setHandler(Handler h) { handler() = std::move(h); }
 void clearHandler() { handler() = nullptr; }
 
@@ -32,6 +43,12 @@ Answer show(const QString& text, Buttons buttons, Icon icon, const QString& titl
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setWindowTitle(s.title);
+    // A box is at least as wide as its title needs in a window frame (a bold
+    // title font, the frame's icon and its close box), as the original's
+    // boxes were: a short text never cuts the title.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleRoom(s.title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     switch (icon) {
     case Icon::Information: box.setIcon(QMessageBox::Information); break;
     case Icon::Warning: box.setIcon(QMessageBox::Warning); break;

@@ -32,6 +32,9 @@ inline void info(const QString& text, const QString& title = QString()) {
     show(text, Buttons::Ok, Icon::Information, title);
 }
 
+// The width a box needs so that a window frame shows `title` whole.
+int TitleRoom(const QString& title);
+
 // The title shown when a box has none: set once at start-up.
 void setDefaultTitle(const QString& title);
 

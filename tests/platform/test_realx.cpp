@@ -122,3 +122,27 @@ TEST_F(RealXServer, AfterTheFileDialogTheKeysReachItsWindowAgain) {
     ASSERT_TRUE(RealX::type("lanjut"));
     EXPECT_EVENTUALLY_EQ(first->text(), "lanjut");
 }
+
+// A box with a short text is still as wide as its title needs in a window
+// frame: the title in a bold title font with the frame's icon and close box
+// beside it, so that no frame cuts it to "Ta… 9)".
+TEST_F(RealXServer, AShortMessageKeepsItsWholeTitleInTheFrame) {
+    ASSERT_TRUE(RealX::show(window.get()));
+    const QString title = "Tandara (KV509)";
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+        EXPECT_EVENTUALLY_TRUE(qobject_cast<QMessageBox*>(QApplication::activeWindow()) != nullptr);
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeWindow())) {
+            (void)QTest::qWaitForWindowExposed(box);
+            width = RealX::geometry(box).width();
+        }
+        RealX::key("Return");
+    });
+    MessageBox::show("Isikan T14", MessageBox::Buttons::Ok, MessageBox::Icon::None, title, MessageBox::Answer::Ok,
+                     window.get());
+    QFont frameFont = QApplication::font();
+    frameFont.setBold(true);
+    frameFont.setPointSizeF(11);
+    const int closeAndIcon = 3 * 24;
+    EXPECT_GE(width, QFontMetrics(frameFont).horizontalAdvance(title) + closeAndIcon);
+}

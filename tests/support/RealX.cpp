@@ -6,10 +6,12 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
@@ -242,6 +244,31 @@ Session::~Session() { server().stop(); }
         return ::testing::AssertionFailure() << "a click at " << g.x() << "," << g.y() << " on "
                                              << w->objectName().toStdString() << " reached no window of this program";
     return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult hover(QWidget* w, QPoint at) {
+    if (at == QPoint(-1, -1)) at = w->rect().center();
+    const QPoint g = w->mapToGlobal(at);
+    if (QCursor::pos() != g) {
+        const auto sent = xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(g.x()),
+                                   QString::number(g.y())});
+        if (!sent) return sent;
+    }
+    if (!QTest::qWaitFor([w] { return w->underMouse(); }, kArriveMs))
+        return ::testing::AssertionFailure() << "the pointer at " << g.x() << "," << g.y() << " is not over "
+                                             << w->objectName().toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+QImage grab(QWidget* w) {
+    QApplication::processEvents();
+    w->repaint();
+    QApplication::sync();  // what was painted has reached the server
+    const QPoint g = w->mapToGlobal(QPoint(0, 0));
+    QScreen* screen = w->screen();
+    if (!screen) return {};
+    // The root window's pixels under the widget, as the server composed them.
+    return screen->grabWindow(0, g.x(), g.y(), w->width(), w->height()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 ::testing::AssertionResult pick(QComboBox* combo, const QString& text) {

@@ -32,6 +32,7 @@
 #include <QTest>
 
 class QComboBox;
+class QImage;
 class QWidget;
 
 namespace RealX {
@@ -47,6 +48,11 @@ QString startError();
 // A click of the real pointer at `at` (widget coordinates; its middle when
 // omitted). Waits until the release reached a window of this program.
 ::testing::AssertionResult click(QWidget* w, QPoint at = QPoint(-1, -1));
+// Moves the real pointer over `at` (the middle when omitted) without a
+// click; waits until the widget knows the pointer is over it.
+::testing::AssertionResult hover(QWidget* w, QPoint at = QPoint(-1, -1));
+// What the X server shows of the widget: its pixels on the screen.
+QImage grab(QWidget* w);
 // Opens the combo's dropdown with a click on its arrow and clicks the item
 // `text` in it, as a user picks a value.
 ::testing::AssertionResult pick(QComboBox* combo, const QString& text);
