@@ -6,16 +6,42 @@
 #include "platform/MessageBox.h"
 #include "platform/Vb.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiSubWindow>
 #include <QSignalBlocker>
 
 ControlLook Look(const QString& font, qreal points, bool bold, const QColor& caption) {
-    return ControlLook{font, points, bold, caption};
+    ControlLook look;
+    look.font = font;
+    look.points = points;
+    look.bold = bold;
+    look.caption = caption;
+    return look;
+}
+
+namespace {
+ControlLook with(ControlLook look, QColor ControlLook::*colour, long long bgr) {
+    look.*colour = bgr < 0 ? QColor() : Units::bgr(bgr);
+    return look;
+}
+}  // namespace
+
+ControlLook ControlLook::withCaption(long long bgr) const { return with(*this, &ControlLook::caption, bgr); }
+ControlLook ControlLook::withHover(long long bgr) const { return with(*this, &ControlLook::hover, bgr); }
+ControlLook ControlLook::withDown(long long bgr) const { return with(*this, &ControlLook::down, bgr); }
+ControlLook ControlLook::withCaptionHover(long long bgr) const { return with(*this, &ControlLook::captionHover, bgr); }
+ControlLook ControlLook::withFace(long long bgr) const { return with(*this, &ControlLook::face, bgr); }
+ControlLook ControlLook::withStyle(int buttonStyle) const {
+    ControlLook look = *this;
+    look.style = buttonStyle;
+    return look;
 }
 
 namespace FormKit {
@@ -109,6 +135,24 @@ QLineEdit* TextBox(QWidget* parent, const QString& name, const QString& text) {
     return e;
 }
 
+QDateEdit* DatePicker(QWidget* parent, const QString& name, const QString& format) {
+    auto* p = new QDateEdit(parent);
+    p->setObjectName(name);
+    p->setDisplayFormat(format);
+    p->setCalendarPopup(true);
+    EnglishDates(p);
+    return p;
+}
+
+void EnglishDates(QDateTimeEdit* picker) {
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    picker->setLocale(us);
+    // The popup is a window of its own: it would take the process's locale,
+    // not its picker's.
+    if (picker->calendarPopup())
+        if (QCalendarWidget* calendar = picker->calendarWidget()) calendar->setLocale(us);
+}
+
 void OnFocusIn(QWidget* w, std::function<void()> f) { new Reaction(w, QEvent::FocusIn, std::move(f)); }
 void OnActivate(QWidget* w, std::function<void()> f) { new Activation(w, std::move(f)); }
 void OnEnter(QWidget* w, std::function<void()> f) { new Reaction(w, QEvent::KeyPress, std::move(f)); }
@@ -127,14 +171,21 @@ void MoveLeft(QWidget* w, int left) { w->move(Units::px(left), w->y()); }
 void ApplyLook(QWidget* w, const ControlLook& look) {
     if (!w) return;
     if (!look.font.isEmpty()) w->setFont(DesignFont(look.font, look.points, look.bold));
-    if (!look.caption.isValid()) return;
     if (auto* b = qobject_cast<CandyButton*>(w)) {
-        b->setCaptionColor(look.caption);
+        if (look.caption.isValid()) b->setCaptionColor(look.caption);
+        if (look.face.isValid()) b->setColorButtonUp(look.face);
+        if (look.hover.isValid()) b->setColorButtonHover(look.hover);
+        if (look.down.isValid()) b->setColorButtonDown(look.down);
+        if (look.captionHover.isValid()) b->setCaptionHighLiteColor(look.captionHover);
+        if (look.style >= 0) b->setButtonStyle(look.style);
         return;
     }
+    if (!look.caption.isValid() && !look.face.isValid()) return;
     QPalette p = w->palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(role, look.caption);
+    if (look.caption.isValid())
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            p.setColor(role, look.caption);
+    if (look.face.isValid()) p.setColor(QPalette::Base, look.face);
     w->setPalette(p);
 }
 

@@ -10,18 +10,36 @@
 
 class CandyButton;
 class QComboBox;
+class QDateEdit;
+class QDateTimeEdit;
 class QLineEdit;
 class QWidget;
 
 // The look a design gives one control: its font and its caption (text)
-// colour. An empty family keeps the window's font; an invalid colour keeps
-// the control's own.
+// colour, and a button's faces and caption under the mouse. An empty family
+// keeps the window's font; an invalid colour keeps the control's own, so a
+// look laid over another changes only what it sets.
 struct ControlLook {
     QString font;        // "Arial"
     qreal points = 0;    // 10
     bool bold = false;
     QColor caption;      // a button's caption, a box's or a label's text
-    bool empty() const { return font.isEmpty() && !caption.isValid(); }
+    QColor hover;        // a button's face under the mouse (ColorButtonHover)
+    QColor down;         // a button's face while pressed (ColorButtonDown)
+    QColor captionHover; // a button's caption under the mouse (CaptionHighLiteColor)
+    QColor face;         // a button's resting face (ColorButtonUp), a box's background
+    int style = -1;      // a button's drawing style; -1 keeps the button's
+    bool empty() const {
+        return font.isEmpty() && !caption.isValid() && !hover.isValid() && !down.isValid() &&
+               !captionHover.isValid() && !face.isValid() && style < 0;
+    }
+    // The same look with the given colours (a colour number &H00BBGGRR, -1: unset).
+    ControlLook withCaption(long long bgr) const;
+    ControlLook withHover(long long bgr) const;
+    ControlLook withDown(long long bgr) const;
+    ControlLook withCaptionHover(long long bgr) const;
+    ControlLook withFace(long long bgr) const;
+    ControlLook withStyle(int buttonStyle) const;
 };
 ControlLook Look(const QString& font, qreal points, bool bold = false, const QColor& caption = QColor());
 
@@ -35,6 +53,14 @@ CandyButton* Button(QWidget* parent, const QString& name, const QString& caption
 // a pick from the list is a Click (QComboBox::activated).
 QComboBox* Combo(QWidget* parent, const QString& name, const QString& text = QString());
 QLineEdit* TextBox(QWidget* parent, const QString& name, const QString& text = QString());
+
+// A date picker (DTPicker) showing its date in `format` with a calendar
+// popup. Its text and its calendar are in English (United States), whatever
+// the desktop's language, as every date the program shows.
+QDateEdit* DatePicker(QWidget* parent, const QString& name, const QString& format);
+// Gives a date-time picker, and its calendar popup when it has one, the
+// English (United States) names of months and days.
+void EnglishDates(QDateTimeEdit* picker);
 
 // Calls `f` each time `w` takes the focus from another control or window
 // (GotFocus); the focus handed back by a closing popup (dropdown list,
@@ -53,7 +79,8 @@ void RefillCombo(QComboBox* combo, const QStringList& items, const QString& text
 void MoveTop(QWidget* w, int top);
 void MoveLeft(QWidget* w, int left);
 
-// Gives the control the look; a CandyButton takes the colour as its caption colour.
+// Gives the control what the look sets; a CandyButton takes the colours as
+// its caption and face colours, a box takes `face` as its background.
 void ApplyLook(QWidget* w, const ControlLook& look);
 
 // The frame of the families' dialogs (fixed single border): a title and a

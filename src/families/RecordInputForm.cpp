@@ -46,7 +46,9 @@ RecordInputForm::RecordInputForm(RecordInputDescription description, QWidget* pa
     setWindowTitle(d_.caption);
     build();
     FormKit::TakeBaseColor(this);
-    for (CandyButton* b : valueButtons_) b->setColorButtonUp(Units::bgr(15309136));
+    // The value buttons keep their blue face; flat, lighter under the mouse.
+    for (CandyButton* b : valueButtons_)
+        FormKit::ApplyLook(b, ControlLook{}.withFace(15309136).withHover(16760976).withDown(15309136).withStyle(0));
     if (d_.variant == InputVariant::MasterData) OpenConnection();
 }
 
@@ -78,6 +80,7 @@ void RecordInputForm::build() {
             auto* picker = new QDateTimeEdit(this);
             picker->setObjectName(f.name);
             picker->setDisplayFormat(QStringLiteral("dd-MMM-yyyy HH:mm:ss"));
+            FormKit::EnglishDates(picker);
             box = picker;
             break;
         }

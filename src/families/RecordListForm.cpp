@@ -231,8 +231,6 @@ void RecordListForm::buildCommon() {
 
     if (a) {
         txtJudul_ = PlainLabel(QString(), this, QStringLiteral("TxtJudul"));
-        txtJudul_->setFont(DesignFont(QStringLiteral("Arial Black"), 14.5, true));
-        txtJudul_->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0); background: transparent;"));
         PlaceTwips(txtJudul_, 120, 240, 1900, 360);
         for (int i = 0; i < 2; ++i) {
             auto* line = new QFrame(this);
@@ -242,8 +240,11 @@ void RecordListForm::buildCommon() {
             PlaceTwips(line, 120, i == 0 ? 240 : 600, 1920, 15);
         }
         txtInformasi_ = PlainLabel(QString(), this, QStringLiteral("TxtInformasi"));
-        txtInformasi_->setStyleSheet(
-            QStringLiteral("color: rgb(255, 128, 0); background: rgb(255, 255, 192);"));
+        QPalette status = txtInformasi_->palette();
+        status.setColor(QPalette::WindowText, QColor(255, 128, 0));
+        status.setColor(QPalette::Window, QColor(255, 255, 192));
+        txtInformasi_->setPalette(status);
+        txtInformasi_->setAutoFillBackground(true);
         txtInformasi_->move(Units::px(3360), 0);
         txtInformasi_->hide();
         timerInformasi_ = new QTimer(this);
@@ -283,18 +284,15 @@ void RecordListForm::buildFilters() {
 
 void RecordListForm::buildDateRange() {
     if (d_.dateRangeColumn.isEmpty()) return;
-    opsiFilterTanggal_ = new QCheckBox(QStringLiteral("Filter Tanggal"), this);
-    opsiFilterTanggal_->setObjectName(QStringLiteral("OpsiFilterTanggal"));
+    opsiFilterTanggal_ = DesignCheckBox(QStringLiteral("Filter Tanggal"), this, QStringLiteral("OpsiFilterTanggal"));
     opsiFilterTanggal_->setChecked(true);
     PlaceTwips(opsiFilterTanggal_, 120, 780, 1455, 255);
     connect(opsiFilterTanggal_, &QCheckBox::clicked, this, [this] { IsiLV1(); });
 
     const QDate today = Clock::today();
     auto picker = [this](const QString& name, const QDate& date, int top) {
-        auto* p = new QDateEdit(date, this);
-        p->setObjectName(name);
-        p->setCalendarPopup(true);
-        p->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+        QDateEdit* p = FormKit::DatePicker(this, name, QStringLiteral("dd-MMM-yyyy"));
+        p->setDate(date);
         PlaceTwips(p, 120, top, 1820, 320);
         connect(p, &QDateEdit::dateChanged, this, [this] { IsiLV1(); });
         return p;
@@ -334,6 +332,11 @@ void RecordListForm::buildButtons() {
 void RecordListForm::applyLook() {
     FormKit::ApplyLook(cmdRefresh_, d_.refreshLook);
     for (CandyButton* b : {cmdTambah_, cmdRubah_, cmdHapus_, cmdKeluar_}) FormKit::ApplyLook(b, d_.buttonLook);
+    FormKit::ApplyLook(cmdHapus_, d_.deleteLook);
+    if (txtJudul_) {
+        FormKit::ApplyLook(txtJudul_, d_.titleLook);
+        FormKit::ApplyLook(txtInformasi_, d_.statusLook);
+    }
     for (const ListFilter& f : d_.filters) {
         FormKit::ApplyLook(findChild<QLabel*>(f.label), d_.filterLook);
         FormKit::ApplyLook(findChild<QComboBox*>(f.combo), d_.filterLook);
@@ -341,17 +344,21 @@ void RecordListForm::applyLook() {
     FormKit::ApplyLook(txtCari_, d_.searchLook);
     FormKit::ApplyLook(list_, d_.listLook);
     // The window takes the ribbon's colour; the common buttons (all buttons in
-    // variant B) and the filter combos take the window's colour.
+    // variant B), the filter combos and the date range's controls take the
+    // window's colour.
     const QColor back = MainHost::ribbonBackColor();
     if (!back.isValid()) return;
     SetBackColor(this, back);
     std::vector<CandyButton*> faces{cmdTambah_, cmdRubah_, cmdHapus_, cmdKeluar_, cmdRefresh_};
     if (d_.variant == ListVariant::Attendance) faces.insert(faces.end(), buttons_.begin(), buttons_.end());
     for (CandyButton* b : faces) b->setColorButtonUp(back);
-    for (QComboBox* c : combos_) {
-        QPalette p = c->palette();
+    std::vector<QWidget*> boxes(combos_.begin(), combos_.end());
+    if (opsiFilterTanggal_) boxes.insert(boxes.end(), {opsiFilterTanggal_, infoTanggal1_, infoTanggal2_});
+    for (QWidget* box : boxes) {
+        QPalette p = box->palette();
         p.setColor(QPalette::Base, back);
-        c->setPalette(p);
+        p.setColor(QPalette::Window, back);
+        box->setPalette(p);
     }
 }
 

@@ -145,12 +145,17 @@ struct RecordListDescription {
     std::function<void(RecordInputForm&)> prepareAdd;
     // What the export procedures write; a button runs one as its action.
     ListExports exports;
-    // The fonts of the common controls; an empty look keeps the window's.
+    // The looks of the common controls; an empty look keeps the window's.
     ControlLook refreshLook = Look(QStringLiteral("Tahoma"), 9);  // "Refresh", in every list
     ControlLook buttonLook{};  // Tambah, Ubah, Hapus and Tutup
+    ControlLook deleteLook{};  // Hapus, laid over buttonLook
     ControlLook filterLook{};  // the filter combos and their labels
     ControlLook searchLook{};  // TxtCari
     ControlLook listLook{};    // LV1
+    // Variant A: the title TxtJudul, and the status label TxtInformasi
+    // (orange on light yellow).
+    ControlLook titleLook = Look(QStringLiteral("Arial Black"), 14.5, true, QColor(128, 0, 0));
+    ControlLook statusLook{};
 };
 
 class RecordListForm : public QWidget {
