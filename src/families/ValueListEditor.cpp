@@ -41,6 +41,14 @@ ValueListEditor::ValueListEditor(const QString& memberName, QWidget* ownerDialog
     PlaceTwips(minus, 3960, 7680, 375, 375);
     connect(plus, &CandyButton::clicked, this, &ValueListEditor::CmdTambah_Click);
     connect(minus, &CandyButton::clicked, this, &ValueListEditor::CmdHapus_Click);
+
+    // The values and the new value in MS Sans Serif 10 on white; "+" and "-"
+    // in Verdana 8.5, light blue under the mouse and blue while pressed.
+    const ControlLook text = Look(QStringLiteral("MS Sans Serif"), 10).withFace(16777215);
+    FormKit::ApplyLook(list_, text);
+    FormKit::ApplyLook(txtKode_, text);
+    for (CandyButton* b : {plus, minus})
+        FormKit::ApplyLook(b, Look(QStringLiteral("Verdana"), 8.5).withHover(16760976).withDown(15309136).withStyle(6));
     FormKit::TakeBaseColor(this);
 }
 

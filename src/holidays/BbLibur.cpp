@@ -8,6 +8,14 @@
 #include "platform/CandyButton.h"
 #include "platform/MessageBox.h"
 
+namespace {
+
+// The buttons beyond the common ones keep their blue design face.
+const ControlLook kSmallButton =
+    Look(QStringLiteral("Arial"), 8.5).withCaption(192).withFace(15309136).withHover(16760976).withDown(15309136).withStyle(1);
+
+}  // namespace
+
 RecordListDescription BbLibur::Description() {
     RecordListDescription d;
     d.variant = ListVariant::MasterData;
@@ -36,17 +44,25 @@ RecordListDescription BbLibur::Description() {
         // Each holiday's name into the empty day cells of its month's sheets.
         {QStringLiteral("CmdSinkronisasi"), QStringLiteral("Sinkronisasi"), 11160, 240, 1570, 490, ButtonPlace::Fixed,
          [](RecordListForm& list) { static_cast<BbLibur&>(list).Sinkronisasi(); },
-         Look(QStringLiteral("Tahoma"), 9)},
+         Look(QStringLiteral("Tahoma"), 9).withFace(15309136).withHover(16760976).withDown(15309136).withStyle(0)},
         // The Excel export of the filtered holidays.
         {QStringLiteral("CmdEksport"), QStringLiteral("Eksport ke Excel"), 15240, 60, 1335, 200,
-         ButtonPlace::ListRight, &RecordListForm::Eksport},
+         ButtonPlace::ListRight, &RecordListForm::Eksport, kSmallButton},
         // The import window BbLiburImport, a child window of the main window.
         {QStringLiteral("CmdImport"), QStringLiteral("Import dari Excel"), 15240, 300, 1335, 200,
-         ButtonPlace::ListRight, [](RecordListForm&) { ExcelImportForm::Open<BbLiburImport>(); }},
+         ButtonPlace::ListRight, [](RecordListForm&) { ExcelImportForm::Open<BbLiburImport>(); }, kSmallButton},
         // The HTML report htm/Libur.htm of the rows shown.
         {QStringLiteral("CmdEksportHTML"), QStringLiteral("Eksport ke HTML"), 15240, 560, 1335, 195,
-         ButtonPlace::ListRight, &RecordListForm::EksportHTML},
+         ButtonPlace::ListRight, &RecordListForm::EksportHTML, kSmallButton},
     };
+    d.titleLook = d.titleLook.withCaption(192);  // RGB(192, 0, 0)
+    d.statusLook = Look(QStringLiteral("Arial"), 8.5);
+    d.refreshLook = Look(QStringLiteral("Tahoma"), 9).withHover(16760976).withDown(15309136);
+    // Tambah, Ubah, Hapus and Tutup: navy captions, white under the mouse.
+    d.buttonLook = Look(QStringLiteral("Arial"), 8.5).withCaption(8388608).withHover(16760976).withDown(15309136)
+                       .withCaptionHover(16777215);
+    d.filterLook = Look(QStringLiteral("MS Sans Serif"), 10);
+    d.searchLook = Look(QStringLiteral("Arial"), 10);
     d.inputDialog = [] { return new BbLiburInput; };
     d.exports.name = QStringLiteral("Libur");
     d.exports.title = QStringLiteral("LIBUR");

@@ -6,7 +6,10 @@
 
 namespace {
 
-const ControlLook kButtonLook = Look(QStringLiteral("Arial"), 8.5);
+// The buttons: navy captions (the export buttons blue), light blue under the
+// mouse ("Hapus" pink).
+const ControlLook kButtonLook = Look(QStringLiteral("Arial"), 8.5).withCaption(8388608).withHover(16760976);
+const ControlLook kExportLook = kButtonLook.withCaption(16711680);
 
 // The sheet's own columns, as the list, the search and the exports take them.
 QStringList sheetColumns() {
@@ -52,7 +55,7 @@ RecordListDescription DdPresensiBulan::Description() {
     d.filters[6].initialText = [] { return Clock::today().toString(QStringLiteral("yyyy")); };
 
     d.searchColumns = sheetColumns();
-    d.buttons = AttendanceExportButtons(kButtonLook);
+    d.buttons = AttendanceExportButtons(kExportLook);
 
     d.exports.name = QStringLiteral("PresensiBulan");
     d.exports.title = QStringLiteral("PRESENSIBULAN");
@@ -67,6 +70,8 @@ RecordListDescription DdPresensiBulan::Description() {
     d.exports.printColumnCap = shown;
 
     d.buttonLook = kButtonLook;
+    d.deleteLook = ControlLook{}.withHover(12632319);
+    d.refreshLook = Look(QStringLiteral("Tahoma"), 9).withCaption(8388608).withHover(16760976);
     d.filterLook = Look(QStringLiteral("MS Sans Serif"), 10);
     d.searchLook = d.filterLook;
     d.listLook = Look(QStringLiteral("Arial"), 10);

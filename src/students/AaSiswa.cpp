@@ -53,6 +53,7 @@ RecordListDescription AaSiswa::Description() {
         {QStringLiteral("CmdEksportHTML"), QStringLiteral("Eksport ke HTML"), 15240, 560, 1335, 195,
          ButtonPlace::ListRight, &RecordListForm::EksportHTML},
     };
+    d.searchLook = Look(QStringLiteral("Arial"), 10);
     d.inputDialog = [] { return new AaSiswaInput; };
     d.exports.name = QStringLiteral("Siswa");
     d.exports.title = QStringLiteral("SISWA");
