@@ -167,7 +167,11 @@ void FfPengaturan::CmdUserHapus_Click() {
         MessageBox::show(AdminKit::AccountMessage(allowed), MessageBox::Buttons::Ok, MessageBox::Icon::Warning);
         return;
     }
-    if (ConfirmAndDeleteRecord(QStringLiteral("MasterUser"), kode, 2)) LV1->removeRowAt(row);
+    // The rule holds again inside the delete: another station may have
+    // deleted the other holder, or taken their right, while the question was open.
+    const DeleteCondition keepHolder{AccountStore::DeleteKeepsSettingsHolder(), {},
+                                     AdminKit::AccountMessage({AccountOutcome::Kind::LastSettingsHolder, QString()})};
+    if (ConfirmAndDeleteRecord(QStringLiteral("MasterUser"), kode, 2, QString(), keepHolder)) LV1->removeRowAt(row);
 }
 
 void FfPengaturan::CmdHeaderUbah_Click() {

@@ -286,4 +286,11 @@ AccountOutcome DeleteAllowed(const QString& kode) {
     return outcome(*other ? AccountOutcome::Kind::Stored : AccountOutcome::Kind::LastSettingsHolder);
 }
 
+QString DeleteKeepsSettingsHolder() {
+    const QString flag = QStringLiteral("Pengaturan");
+    if (!MainConnection || !MainConnection->tableColumns(kTable).contains(flag, Qt::CaseInsensitive)) return {};
+    return QStringLiteral("NOT %1 OR (SELECT count(*) FROM MasterUser AS holder WHERE %2) > 1")
+        .arg(sqlBoolExpression(flag), sqlBoolExpression(QStringLiteral("holder.") + flag));
+}
+
 }  // namespace AccountStore

@@ -104,6 +104,12 @@ bool PasswordMatches(const QString& plain, const QString& stored);
 // Why the account `kode` may not be deleted (LastSettingsHolder), or Stored
 // when it may.
 AccountOutcome DeleteAllowed(const QString& kode);
+// The same rule for the statement that deletes an account's row, so that it
+// holds at the moment of the delete whatever another station did since
+// DeleteAllowed: an SQL condition over the row, true when the row does not
+// hold the settings right or another row does. Empty when the table has no
+// settings right column (then nobody holds it).
+QString DeleteKeepsSettingsHolder();
 
 // True when `password` is no longer than the login accepts.
 bool PasswordLengthAccepted(const QString& password);

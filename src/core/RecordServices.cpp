@@ -67,7 +67,8 @@ std::optional<QString> stepCounter(const QString& key, int delta) {
 
 }  // namespace
 
-bool ConfirmAndDeleteRecord(const QString& table, const QString& keyValue, int columnsToShow, const QString& keyColumn) {
+bool ConfirmAndDeleteRecord(const QString& table, const QString& keyValue, int columnsToShow, const QString& keyColumn,
+                            const DeleteCondition& condition) {
     const QString key = keyColumn.isEmpty() ? QStringLiteral("Kode") : keyColumn;
     if (!isPlainIdentifier(table) || !isPlainIdentifier(key)) return false;
     RecordSet rs;
@@ -94,10 +95,30 @@ bool ConfirmAndDeleteRecord(const QString& table, const QString& keyValue, int c
     if (answer != MessageBox::Answer::Yes) return false;
     // Another station deleted the row before the question: it is gone, as asked.
     if (!found) return true;
-    WriteUnit unit(MainConnection);
-    unit.run(QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?").arg(table), {rs.rows[0][0]});
-    // Stored also when another station deleted the row since the question.
-    const WriteResult done = unit.commit();
+    const QVariant rowid = rs.rows[0][0];
+    QString remove = QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?").arg(table);
+    QVariantList params{rowid};
+    const bool conditional = !condition.where.isEmpty();
+    if (conditional) {
+        remove += QStringLiteral(" AND (%1)").arg(condition.where);
+        params += condition.params;
+    }
+    bool kept = false;
+    WriteResult done;
+    {
+        WriteUnit unit(MainConnection);
+        const WriteResult removed = unit.run(remove, params);
+        // Nothing deleted under a condition: the row is gone, or it stays
+        // because the condition no longer holds (read in the same unit).
+        if (conditional && removed.stored() && removed.changes == 0)
+            kept = !unit.query(QStringLiteral("SELECT 1 FROM \"%1\" WHERE rowid = ?").arg(table), {rowid}).empty();
+        // Stored also when another station deleted the row since the question.
+        if (!kept) done = unit.commit();
+    }  // ended before any message, so that no station waits on an open box
+    if (kept) {
+        MessageBox::show(condition.refusal, MessageBox::Buttons::Ok, MessageBox::Icon::Warning);
+        return false;
+    }
     if (done.stored()) return true;
     return NotDeleted(done.refusal, QStringLiteral("database tidak dapat ditulis"));
 }

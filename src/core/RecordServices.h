@@ -2,18 +2,33 @@
 // Services over MainConnection that every register uses.
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <optional>
 #include <vector>
 
+// A rule a row must still meet when it is deleted. It is part of the
+// statement that deletes, so that what another station changed between the
+// question and the answer cannot slip past it. `where` is an SQL condition
+// over the row's columns (the program's own text, never typed) with its
+// bound values; `refusal` is what the user is told when the row stays
+// because the condition no longer holds.
+struct DeleteCondition {
+    QString where;
+    QVariantList params;
+    QString refusal;
+};
+
 // Shows the first `columnsToShow` (at most 31) values of the first row of
 // `table` whose `keyColumn` (empty: "Kode") equals `keyValue`, asks Yes/No
-// (No the default) and deletes that row on Yes. True when the row is gone
-// after Yes: deleted now, or already deleted by another station (the question
-// then shows no values). False on No, and when the row could not be read or
+// (No the default) and deletes that row on Yes when it still meets
+// `condition` (none: always). True when the row is gone after Yes: deleted
+// now, or already deleted by another station (the question then shows no
+// values). False on No; when the row stays because it no longer meets
+// `condition` (its refusal is shown); and when the row could not be read or
 // the delete was refused (busy, full, read-only, ...): a message says why.
 // Table and column names come from the program's constants.
 bool ConfirmAndDeleteRecord(const QString& table, const QString& keyValue, int columnsToShow,
-                            const QString& keyColumn = QString());
+                            const QString& keyColumn = QString(), const DeleteCondition& condition = {});
 
 // Steps the SequenceCounter `key` (a Pengaturan row) up or down in one
 // transaction and returns the new number as text. A missing counter starts

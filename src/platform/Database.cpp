@@ -500,6 +500,13 @@ bool sqlBool(const QVariant& v) {
     return t == QLatin1String("1");
 }
 
+QString sqlBoolExpression(const QString& column) {
+    // Blobs are read as text, as columnValue reads them.
+    return QStringLiteral("(CASE typeof(%1) WHEN 'integer' THEN %1 <> 0 WHEN 'real' THEN %1 <> 0 "
+                          "WHEN 'null' THEN 0 ELSE CAST(%1 AS TEXT) = '1' END)")
+        .arg(column);
+}
+
 bool isPlainIdentifier(const QString& name) {
     if (name.isEmpty() || name.size() > 64) return false;
     for (QChar c : name)

@@ -246,5 +246,9 @@ private:
 QString sqlDateTime(const class QDateTime& dt);
 // Reads a Yes/No column: a non-zero integer or the text "1" is true, anything else false.
 bool sqlBool(const QVariant& v);
+// The same reading inside a statement: an SQL expression that is 1 where
+// sqlBool reads the value of `column` as true, and 0 otherwise. `column` is
+// the program's own text (a column name, qualified or not).
+QString sqlBoolExpression(const QString& column);
 // A table or column name that the program hands to a statement: letters, digits, underscore.
 bool isPlainIdentifier(const QString& name);

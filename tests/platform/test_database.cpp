@@ -290,6 +290,26 @@ TEST_F(DatabaseFile, RefusedWritesAreReportedToTheCaller) {
     EXPECT_FALSE(bad.error.isEmpty());
 }
 
+// A statement reads a Yes/No value as the program reads it, whatever the
+// column holds.
+TEST_F(DatabaseFile, AYesNoReadInsideAStatementAgreesWithSqlBool) {
+    makeDatabase();
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE TABLE Flags (v)")).ok());
+    const QVariant values[] = {QVariant(),  QVariant(0LL),    QVariant(1LL),  QVariant(-1LL),   QVariant(2.0),
+                               QVariant(0.0), QVariant(0.5),  QVariant("1"),  QVariant("0"),    QVariant("True"),
+                               QVariant(""),  QVariant(" 1"), QVariant("1.0"), QVariant("01")};
+    for (const QVariant& v : values) ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Flags (v) VALUES (?)"), {v}).ok());
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Flags (v) VALUES (CAST('1' AS BLOB)), (CAST('0' AS BLOB))")).ok());
+    const RecordSet rs =
+        db().query(QStringLiteral("SELECT v, %1 FROM Flags ORDER BY rowid").arg(sqlBoolExpression(QStringLiteral("v"))));
+    ASSERT_TRUE(rs.ok) << qPrintable(rs.error);
+    ASSERT_EQ(rs.count(), static_cast<int>(std::size(values)) + 2);
+    for (int i = 0; i < rs.count(); ++i) {
+        const QVariant v = rs.rows[static_cast<size_t>(i)][0];
+        EXPECT_EQ(rs.rows[static_cast<size_t>(i)][1].toLongLong(), sqlBool(v) ? 1 : 0) << qPrintable(v.toString());
+    }
+}
+
 TEST(DatabaseValues, YesNoAndDatesAsStored) {
     struct {
         QVariant v;
