@@ -11,9 +11,14 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 }  // namespace
 
-bool ReadTextFile(const QString& path, QString* text) {
+bool ReadTextFile(const QString& path, QString* text, int maxLength) {
     QString raw;
-    if (!TextFile::read(path, &raw)) return false;
+    // A character of the text takes at most three bytes of the file (a byte-
+    // order mark three more), and each character of the file gives at least
+    // one of the text: maxLength + 1 characters of the file give the first
+    // maxLength of the text exactly, whatever line ends follow.
+    const qint64 bytes = maxLength < 0 ? -1 : 3 * (static_cast<qint64>(maxLength) + 2) + 3;
+    if (!TextFile::read(path, &raw, bytes)) return false;
     text->clear();
     int i = 0;
     const int n = raw.size();
@@ -24,6 +29,7 @@ bool ReadTextFile(const QString& path, QString* text) {
         if (j < n && raw[j] == QLatin1Char('\r') && j + 1 < n && raw[j + 1] == QLatin1Char('\n')) ++j;
         i = j + 1;
     }
+    if (maxLength >= 0) text->truncate(maxLength);
     return true;
 }
 

@@ -3,8 +3,10 @@
 // files beside the program (ini/<name>).
 #include <QString>
 
-// The file's whole text, every line followed by CR LF. False when it cannot be read.
-bool ReadTextFile(const QString& path, QString* text);
+// The file's whole text, every line followed by CR LF. False when it cannot
+// be read. With `maxLength` at 0 or more, only the start of that text, at
+// most `maxLength` characters, read from no more of the file than it needs.
+bool ReadTextFile(const QString& path, QString* text, int maxLength = -1);
 // Replaces a file with the text followed by CR LF (UTF-8; HTML reports, .htm
 // and .html, always with a byte-order mark). True when the file was written;
 // when it was not, an old file stays as it was.

@@ -28,10 +28,27 @@ QString decode(const QByteArray& in) {
     return s;
 }
 
-bool read(const QString& path, QString* text) {
+bool read(const QString& path, QString* text, qint64 maxBytes) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;
-    *text = decode(f.readAll());
+    if (maxBytes < 0) {
+        *text = decode(f.readAll());
+        return true;
+    }
+    QByteArray bytes = f.read(maxBytes);
+    if (bytes.size() == maxBytes && !f.atEnd()) {
+        // Cut: leave out a UTF-8 sequence the cut left incomplete, so that
+        // valid UTF-8 stays valid.
+        qsizetype start = bytes.size();
+        while (start > 0 && bytes.size() - start < 4 && (static_cast<unsigned char>(bytes[start - 1]) & 0xC0) == 0x80)
+            --start;
+        if (start > 0) {
+            const auto lead = static_cast<unsigned char>(bytes[start - 1]);
+            const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            if (start - 1 + length > bytes.size()) bytes.truncate(start - 1);
+        }
+    }
+    *text = decode(bytes);
     return true;
 }
 

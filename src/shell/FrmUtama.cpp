@@ -45,10 +45,14 @@ QString BacaJudulDB() {
 
 QString ComposeWindowTitle() {
     QString fromFile;
-    if (!ReadTextFile(QDir::current().absoluteFilePath(QStringLiteral("Judul.ini")), &fromFile)) fromFile.clear();
+    // Each CR LF becomes one blank: twice the title's length of the file's
+    // text gives the whole title, whatever the file's size.
+    if (!ReadTextFile(QDir::current().absoluteFilePath(QStringLiteral("Judul.ini")), &fromFile, 2 * kTitleMaxLength + 1))
+        fromFile.clear();
     const QString stored = BacaJudulDB();
     QString title = stored.size() > 2 ? stored : fromFile.size() >= 5 ? fromFile : ProductTitle;
     title.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    title.truncate(kTitleMaxLength);
     return title;
 }
 

@@ -71,5 +71,10 @@ FrmUtama* ShowMainWindow();
 QString BacaJudulDB();
 // The title rule: the stored title when longer than 2 characters, else
 // Judul.ini (current directory) when 5 characters or longer with its line
-// ends, else ProductTitle; every CR LF becomes one blank.
+// ends, else ProductTitle; every CR LF becomes one blank. A title keeps at
+// most kTitleMaxLength characters: Judul.ini is read no further than that.
 QString ComposeWindowTitle();
+// The longest title: as long as the title the settings can store (a text
+// column of 250 characters). A Judul.ini of megabytes would otherwise hold
+// the window while it is read and laid out.
+constexpr int kTitleMaxLength = 250;

@@ -81,6 +81,41 @@ TEST_F(Files, ReadTextFileEndsEveryLineWithCrLf) {
     EXPECT_FALSE(ReadTextFile(folder(), &text));
 }
 
+// The start of a text, read from the start of its file only, is the start of
+// the whole text: wherever the read stops, in a character of several bytes, in
+// a CR LF, with every line end of the file, UTF-8 or Windows-1252.
+TEST_F(Files, TheStartOfATextFileIsTheStartOfItsWholeText) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-8 of two, three and four bytes",
+         "Sekol\xC3\xA1h \xE2\x82\xAC\xE2\x82\xAC \xF0\x9D\x84\x9E\xF0\x9D\x84\x9E\xC3\xA9\xC3\xA9\r\n"
+         "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\n"
+         "\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E"},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF\xC3\xA9\xC3\xA9\xC3\xA9\r\n\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"
+                               "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"},
+        {"CR LF only", QByteArray("\r\n").repeated(40)},
+        {"LF only", QByteArray("\n").repeated(60)},
+        {"CR only", QByteArray("\r").repeated(60)},
+        {"line ends of every kind", QByteArray("a\rb\nc\r\n\r\n\n\r").repeated(10)},
+        {"Windows-1252", QByteArray("Sekol\xe1h \x80\r\n").repeated(10)},
+        {"one long line", QByteArray(200, 'x')},
+    };
+    for (const auto& c : cases) {
+        writeBytes(file(QStringLiteral("Judul.ini")), c.bytes);
+        QString whole;
+        ASSERT_TRUE(ReadTextFile(file(QStringLiteral("Judul.ini")), &whole)) << c.what;
+        for (int length = 0; length <= whole.size() + 2; ++length) {
+            QString start = QStringLiteral("before");
+            EXPECT_TRUE(ReadTextFile(file(QStringLiteral("Judul.ini")), &start, length)) << c.what;
+            EXPECT_EQ(start, whole.left(length)) << c.what << ", " << length << " characters";
+        }
+    }
+    QString text;
+    EXPECT_FALSE(ReadTextFile(file(QStringLiteral("missing.ini")), &text, 10));
+}
+
 TEST_F(Files, WriteTextFileReplacesTheFile) {
     const QString txt = file(QStringLiteral("a.txt"));
     EXPECT_TRUE(WriteTextFile(txt, QStringLiteral("first")));

@@ -104,6 +104,46 @@ TEST_F(MainWindow, TheTitleRule) {
     }
 }
 
+namespace {
+// Bytes this process has read through read calls so far (Linux counts them).
+qint64 bytesReadByThisProcess() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+}  // namespace
+
+// A Judul.ini of many megabytes gives the title of its first lines, cut to a
+// title's length, and is read only as far as that needs.
+TEST_F(MainWindow, AHugeJudulIniGivesItsFirstLinesAsTheTitleAndIsNotReadWhole) {
+    makeDatabase();
+    QByteArray content = "SMA Negeri 1 Harapan Bangsa\r\nJl. Merdeka 17\nKota Baru\r\n";
+    QString expected = QStringLiteral("SMA Negeri 1 Harapan Bangsa Jl. Merdeka 17 Kota Baru ");
+    for (int i = 0; content.size() < 16 * 1024 * 1024; ++i) {
+        const QByteArray line = "Baris " + QByteArray::number(i) + " \xC3\xA9\xE2\x82\xAC\r\n";  // é€
+        content += line;
+        if (expected.size() < kTitleMaxLength) expected += QStringLiteral("Baris %1 é€ ").arg(i);
+    }
+    expected.truncate(kTitleMaxLength);
+    writeFile("Judul.ini", content);
+    RunWithoutLogin = true;
+
+    const qint64 before = bytesReadByThisProcess();
+    ASSERT_GE(before, 0) << "/proc/self/io cannot be read";
+    const QString title = ComposeWindowTitle();
+    const qint64 read = bytesReadByThisProcess() - before;
+    EXPECT_EQ(title, expected);
+    EXPECT_LT(read, 256 * 1024) << "of a file of " << content.size() << " bytes";
+
+    FrmUtama* main = ShowMainWindow();
+    EXPECT_EQ(WindowTitle, expected);
+    EXPECT_EQ(main->windowTitle(), expected);
+    EXPECT_EQ(label("TxtJudul")->text(), expected);
+    delete main;
+}
+
 TEST_F(MainWindow, RibbonButtonsBringTheirWindowForwardCreatedOnce) {
     makeDatabase();
     int made = 0;
