@@ -6,6 +6,7 @@
 #include "admin/FfRubahPassword.h"
 
 #include <QComboBox>
+#include <QRegularExpression>
 
 class PasswordChange : public AdminWindowTest {
 protected:
@@ -136,4 +137,52 @@ TEST_F(PasswordChange, TheRowThatWasVerifiedIsTheOneChanged) {
     EXPECT_TRUE(window);
     click(window, "CmdKeluar");
     EXPECT_EQ(window, nullptr);
+}
+
+// The number the "too long" message names is the limit the user dialog, the
+// change of password and the password check keep: a password of that many
+// characters is stored and checked, one more is refused with the same words.
+TEST_F(PasswordChange, TheTooLongMessageNamesTheLimitThatIsKept) {
+    addAccount("Budi", "lama", {"Pengaturan"});
+    logInAs("Budi");
+    openSettings();
+    auto addWithPassword = [&](const QString& password) {
+        messages.clear();
+        click(settings, "CmdUserTambah");
+        AaUserInput* d = userDialog();
+        ASSERT_TRUE(d);
+        type(d->findChild<QLineEdit*>("TxtNama"), "Ani");
+        auto* box = d->findChild<QLineEdit*>("TxtPassword");
+        box->setFocus();
+        box->insert(password);  // pasted
+        click(d, "CmdSimpan");
+        if (userDialog()) {
+            userDialog()->close();
+            settle();
+        }
+    };
+    addWithPassword(QString(1 << 20, QLatin1Char('p')));
+    ASSERT_EQ(messages.texts().size(), 1);
+    const QString tooLong = messages.texts()[0];
+    const QRegularExpressionMatch number = QRegularExpression(QStringLiteral("\\d+")).match(tooLong);
+    ASSERT_TRUE(number.hasMatch()) << qPrintable(tooLong);
+    const int limit = number.captured().toInt();
+    ASSERT_GT(limit, 0);
+
+    addWithPassword(QString(limit + 1, QLatin1Char('p')));
+    EXPECT_EQ(messages.texts(), QStringList{tooLong});
+    EXPECT_FALSE(stored("Ani"));
+    addWithPassword(QString(limit, QLatin1Char('p')));
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('|'));
+    ASSERT_TRUE(stored("Ani"));
+
+    open();
+    messages.clear();
+    change("Ani", QString(limit, QLatin1Char('p')), QString(limit + 1, QLatin1Char('q')), QString(limit + 1, QLatin1Char('q')));
+    EXPECT_EQ(messages.texts(), QStringList{tooLong});
+    EXPECT_TRUE(VerifyPassword(QString(limit, QLatin1Char('p')), hashOf("Ani")));
+    messages.clear();
+    change("Ani", QString(limit, QLatin1Char('p')), QString(limit, QLatin1Char('q')), QString(limit, QLatin1Char('q')));
+    EXPECT_EQ(messages.texts(), QStringList{"  Password berhasil dirubah          "});
+    EXPECT_TRUE(VerifyPassword(QString(limit, QLatin1Char('q')), hashOf("Ani")));
 }

@@ -345,3 +345,44 @@ TEST_F(Users, TheSettingsRightIsReadWhenTheWindowOpensAndByEveryHandler) {
     click(d, "CmdSimpan");
     EXPECT_FALSE(stored("Baru"));
 }
+
+// The right is read again when a dialog opened with it saves and when a user
+// is deleted: taken away at another station meanwhile, nothing is stored or
+// deleted (another account keeps the right, so nothing else refuses).
+TEST_F(Users, ASettingsRightTakenAwayWhileTheWindowIsOpenStopsTheSavesAndTheDelete) {
+    addAccount("Budi", "b", {"Pengaturan"});
+    addAccount("Cici", "c", {"Pengaturan"});
+    addAccount("Ani", "a", {"Siswa"});
+    logInAs("Budi");
+    openSettings();
+    QPointer<AaUserInput> add = openAdd();
+    ASSERT_TRUE(add);
+    type(add->findChild<QLineEdit*>("TxtNama"), "Baru");
+    check(add, {"Siswa"});
+    db().exec("UPDATE MasterUser SET Pengaturan = 0 WHERE Kode = 'Budi'");
+    click(add, "CmdSimpan");
+    EXPECT_EQ(messages.texts(), QStringList{"Anda tidak mempunyai hak akses Pengaturan"});
+    EXPECT_FALSE(stored("Baru"));
+    if (add) add->close();
+    settle();
+
+    db().exec("UPDATE MasterUser SET Pengaturan = 1 WHERE Kode = 'Budi'");
+    QPointer<AaUserInput> edit = openEdit(2);
+    ASSERT_TRUE(edit);
+    check(edit, {"SiswaA", "Libur"});
+    db().exec("UPDATE MasterUser SET Pengaturan = 0 WHERE Kode = 'Budi'");
+    messages.clear();
+    click(edit, "CmdSimpanEdit");
+    EXPECT_EQ(messages.texts(), QStringList{"Anda tidak mempunyai hak akses Pengaturan"});
+    EXPECT_EQ(granted(*stored("Ani")), QStringList{"Siswa"});
+    if (edit) edit->close();
+    settle();
+
+    messages.clear();
+    clickRow(2);
+    messages.answer(MessageBox::Answer::Yes);  // were the question asked
+    click(settings, "CmdUserHapus");
+    EXPECT_EQ(messages.texts(), QStringList{"Anda tidak mempunyai hak akses Pengaturan"});
+    EXPECT_EQ(column("SELECT Kode FROM MasterUser ORDER BY rowid"), (QStringList{"Budi", "Cici", "Ani"}));
+    EXPECT_EQ(shownColumn(1), (QStringList{"Budi", "Cici", "Ani"}));
+}

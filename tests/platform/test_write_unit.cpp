@@ -235,6 +235,73 @@ TEST_F(WriteUnitTest, AUnitInsideAnotherIsAStepOfIt) {
     EXPECT_EQ(column(QStringLiteral("SELECT Kode FROM Siswa ORDER BY Kode")), (QStringList{"S1", "S2"}));
 }
 
+// A step that fills the disk makes the engine roll the whole transaction
+// back on its own. The unit it was part of is then over: what it ran before
+// is gone, its commit is refused, and a statement run after the step is
+// not committed by itself.
+TEST_F(WriteUnitTest, AUnitTheEngineRolledBackIsRefusedNotStored) {
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE TABLE Big (a TEXT)")).ok());
+    for (const bool statementAfter : {false, true}) {
+        SCOPED_TRACE(statementAfter ? "a statement after the step" : "the commit right after the step");
+        {
+            WriteUnit outer(MainConnection);
+            ASSERT_TRUE(outer.run(kInsert, {"S1", "Ani"}).stored());
+            const QString pages = outer.query(QStringLiteral("PRAGMA page_count")).text(0, 0);
+            ASSERT_TRUE(db().exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages)).ok());
+            {
+                WriteUnit step(MainConnection);
+                const WriteResult full =
+                    step.run(QStringLiteral("INSERT INTO Big (a) VALUES (?)"), {QString(20000, QLatin1Char('b'))});
+                EXPECT_EQ(full.refusal, Refusal::DiskFull);
+                EXPECT_FALSE(step.commit().stored());
+            }
+            db().exec(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+            ASSERT_FALSE(db().inTransaction());  // the engine ended the transaction
+            if (statementAfter) {
+                EXPECT_FALSE(outer.run(kInsert, {"S2", "Budi"}).stored());
+                EXPECT_FALSE(db().inTransaction());
+            }
+            const WriteResult r = outer.commit();
+            EXPECT_FALSE(r.stored());
+            EXPECT_EQ(r.changes, 0);
+        }
+        EXPECT_EQ(students(), 0);
+        EXPECT_EQ(studentsInFile(), 0);
+    }
+    WriteUnit next(MainConnection);
+    next.run(kInsert, {"S3", "Citra"});
+    EXPECT_TRUE(next.commit().stored());
+    EXPECT_EQ(studentsInFile(), 1);
+}
+
+// A commit waits for the stations that read the file; when they go on
+// reading past the busy wait, the commit is refused and the unit rolled
+// back, so that the next unit on the connection is a unit of its own and
+// really reaches the file.
+TEST_F(WriteUnitTest, ACommitThatWaitedInVainRollsBackAndTheNextUnitIsStored) {
+    auto reader = Database::open(DatabasePath, {});
+    ASSERT_TRUE(reader);
+    ASSERT_TRUE(reader->exec(QStringLiteral("BEGIN")).ok());
+    ASSERT_TRUE(reader->query(QStringLiteral("SELECT count(*) FROM Siswa")).ok);  // holds its read lock
+    sqlite3_busy_timeout(MainConnection->handle(), 50);
+    {
+        WriteUnit unit(MainConnection);
+        ASSERT_TRUE(unit.run(kInsert, {"S1", "Ani"}).stored());
+        EXPECT_EQ(unit.commit().refusal, Refusal::Busy);
+        EXPECT_FALSE(db().inTransaction());
+    }
+    ASSERT_TRUE(reader->exec(QStringLiteral("COMMIT")).ok());
+    reader.reset();
+
+    WriteUnit next(MainConnection);
+    next.run(kInsert, {"S2", "Budi"});
+    EXPECT_TRUE(next.commit().stored());
+    EXPECT_FALSE(db().inTransaction());
+    auto fresh = Database::open(DatabasePath, {});
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->query(QStringLiteral("SELECT group_concat(Kode) FROM Siswa")).text(0, 0), "S2");
+}
+
 TEST(WriteResultKinds, ComeFromTheExtendedResultCode) {
     const struct {
         int code;
