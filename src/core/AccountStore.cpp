@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Password.h"
+#include "core/RefusalText.h"
 #include "core/Schema.h"
 #include "platform/Database.h"
 #include "platform/WriteUnit.h"
@@ -79,18 +80,6 @@ Assignments rowValues(const QStringList& have, const QString& nama, const Accoun
     return a;
 }
 
-// Why the database did not take a write, in the words the messages use.
-QString refusalText(Refusal r) {
-    switch (r) {
-    case Refusal::Busy: return QStringLiteral("database sedang dipakai komputer lain");
-    case Refusal::DiskFull: return QStringLiteral("disk penuh");
-    case Refusal::ReadOnly: return QStringLiteral("file database tidak dapat ditulis");
-    case Refusal::FileGone: return QStringLiteral("file database sudah dihapus atau diganti");
-    case Refusal::TooLong: return QStringLiteral("isian terlalu panjang");
-    default: return QString();
-    }
-}
-
 // Whether a row other than `self` holds the settings right, read from
 // `rs` (rowid, Pengaturan of every account); nothing when it cannot be read.
 std::optional<bool> otherSettingsHolder(const RecordSet& rs, long long self) {
@@ -103,7 +92,7 @@ std::optional<bool> otherSettingsHolder(const RecordSet& rs, long long self) {
 }
 const QString kSettingsHolders = QStringLiteral("SELECT rowid, Pengaturan FROM MasterUser");
 
-AccountOutcome failed(const WriteResult& r) { return outcome(AccountOutcome::Kind::Failed, refusalText(r.refusal)); }
+AccountOutcome failed(const WriteResult& r) { return outcome(AccountOutcome::Kind::Failed, RefusalText(r.refusal)); }
 
 }  // namespace
 
