@@ -5,43 +5,58 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPainter>
-#include <QStyledItemDelegate>
 #include <algorithm>
 
-namespace {
-// Paints a cell as the report view shows it: its text on one line from the
-// left, cut with an ellipsis where the column is too narrow, in the
-// selection's colours on the selected row. The text is drawn straight from the
-// model's compact rows, without the item style's text layout and its dozen
-// questions to the model per cell: a screen of a register list then paints in
-// a few milliseconds.
-class ReportCellDelegate : public QStyledItemDelegate {
-public:
-    explicit ReportCellDelegate(QAbstractItemView* view) : QStyledItemDelegate(view), view_(view) {}
+size_t qHash(const ReportCellDelegate::CellKey& k, size_t seed) noexcept {
+    return qHashMulti(seed, k.text, k.width);
+}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const auto* model = static_cast<const ReportModel*>(index.model());
-        const QString text = model->text(index.row(), index.column());
-        const bool selected = option.state & QStyle::State_Selected;
-        const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
-                                           : (option.state & QStyle::State_Active) ? QPalette::Normal
-                                                                                   : QPalette::Inactive;
-        if (selected) painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
-        if (text.isEmpty()) return;
-        const int margin = view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1;
-        const QRect r = option.rect.adjusted(margin, 0, -margin, 0);
-        if (r.width() <= 0) return;
-        const QFontMetrics& fm = option.fontMetrics;
-        const QString shown = fm.horizontalAdvance(text) <= r.width() ? text : fm.elidedText(text, Qt::ElideRight, r.width());
-        if (painter->font() != option.font) painter->setFont(option.font);
-        painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->drawText(QPoint(r.left(), r.top() + (r.height() - fm.height()) / 2 + fm.ascent()), shown);
+ReportCellDelegate::ReportCellDelegate(QAbstractItemView* view)
+    : QStyledItemDelegate(view), view_(view), shaped_(kMinCells) {}
+
+ReportCellDelegate::~ReportCellDelegate() = default;
+
+void ReportCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const auto* model = qobject_cast<const ReportModel*>(index.model());
+    const QString text = model ? model->text(index.row(), index.column()) : index.data(Qt::DisplayRole).toString();
+    const bool selected = option.state & QStyle::State_Selected;
+    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (option.state & QStyle::State_Active) ? QPalette::Normal
+                                                                               : QPalette::Inactive;
+    if (selected) painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+    if (text.isEmpty()) return;
+    const int margin = view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1;
+    const QRect r = option.rect.adjusted(margin, 0, -margin, 0);
+    if (r.width() <= 0) return;
+    const QStaticText* shaped = shapedText(painter, option, text, r.width());
+    if (painter->font() != option.font) painter->setFont(option.font);
+    painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    const QFontMetrics& fm = option.fontMetrics;
+    painter->drawStaticText(QPointF(r.left(), r.top() + (r.height() - fm.height()) / 2), *shaped);
+}
+
+const QStaticText* ReportCellDelegate::shapedText(QPainter* painter, const QStyleOptionViewItem& option,
+                                                  const QString& text, int width) const {
+    if (option.font != font_) {
+        shaped_.clear();
+        font_ = option.font;
     }
+    // Room for the cells of two screens of the list as it stands, so that a
+    // repaint finds every cell it shows.
+    const int rowHeight = std::max(1, option.rect.height());
+    const qsizetype screen = (view_->viewport()->height() / rowHeight + 2) *
+                             qsizetype(view_->model() ? std::max(1, view_->model()->columnCount()) : 1);
+    if (shaped_.maxCost() < 2 * screen) shaped_.setMaxCost(2 * screen);
 
-private:
-    QAbstractItemView* view_;
-};
-}  // namespace
+    const CellKey key{text, width};
+    if (QStaticText* kept = shaped_.object(key)) return kept;
+    const QFontMetrics& fm = option.fontMetrics;
+    auto* st = new QStaticText(fm.horizontalAdvance(text) <= width ? text : fm.elidedText(text, Qt::ElideRight, width));
+    st->setTextFormat(Qt::PlainText);
+    st->prepare(painter->transform(), option.font);
+    shaped_.insert(key, st);
+    return st;
+}
 
 void ReportModel::addColumn(const QString& header) {
     const int c = static_cast<int>(headers_.size());

@@ -10,7 +10,11 @@
 #include "platform/Database.h"
 
 #include <QAbstractTableModel>
+#include <QCache>
+#include <QFont>
+#include <QStaticText>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <functional>
 #include <vector>
@@ -74,6 +78,43 @@ private:
     std::vector<quint32> order_;   // the table's row of each shown row; empty: all, in the table's order
     std::vector<quint32> widths_;  // rows given as texts: the length of each (by the table's row)
 };
+
+// Paints a cell as the report view shows it: its text on one line from the
+// left, cut with an ellipsis where the column is too narrow, in the
+// selection's colours on the selected row. The text comes straight from the
+// model (a ReportModel's compact rows, or any model's display text), without
+// the item style's text layout and its dozen questions to the model per cell.
+//
+// A cell's text is shaped once: the laid-out text (cut to its column) is kept
+// and drawn again while the text, the list's font and the column's width
+// stay, so a repaint only draws glyphs. Only what was painted lately is kept,
+// about two screens of cells, however many rows the list holds.
+class ReportCellDelegate : public QStyledItemDelegate {
+public:
+    explicit ReportCellDelegate(QAbstractItemView* view);
+    ~ReportCellDelegate() override;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // The texts kept shaped (tests).
+    qsizetype shapedCount() const { return shaped_.size(); }
+
+    struct CellKey {
+        QString text;
+        int width = 0;  // the room for the text, in pixels
+        bool operator==(const CellKey& o) const { return width == o.width && text == o.text; }
+    };
+
+private:
+    static constexpr qsizetype kMinCells = 512;
+    const QStaticText* shapedText(QPainter* painter, const QStyleOptionViewItem& option, const QString& text,
+                                  int width) const;
+
+    QAbstractItemView* view_;
+    mutable QFont font_;                           // the font the kept texts were shaped in
+    mutable QCache<CellKey, QStaticText> shaped_;  // the least recently painted go first
+};
+size_t qHash(const ReportCellDelegate::CellKey& k, size_t seed = 0) noexcept;
 
 class ReportList : public QTreeView {
     Q_OBJECT

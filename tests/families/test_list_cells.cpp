@@ -282,3 +282,54 @@ TEST(ListRows, RowsAddedAfterARemovedRowShowInTheOrderAdded) {
                 EXPECT_EQ(list.model()->data(list.model()->index(r, c)).toString(), expected[static_cast<size_t>(r)][c]);
     }
 }
+
+// A cell's shaped text is kept from one paint to the next; what is painted is
+// always the cell as it is now: after its text changed, its column narrowed or
+// widened, the list's font changed, or its rows were filled anew, the list
+// paints exactly what a list that never painted before paints.
+TEST(ListCellPaint, AKeptShapedTextNeverShowsForAChangedCell) {
+    // Neither list takes the focus, which would frame its current row.
+    const auto makeList = [](ReportList& l) {
+        l.setFocusPolicy(Qt::NoFocus);
+        l.addColumn("A", 2000);
+        l.addColumn("B", 1500);
+        l.resize(400, 200);
+    };
+    const std::vector<QStringList> first{{"Budi Santoso", "X-1"}, {"Ani", "X-2"}, {"Citra Lestari", "XII IPA 1"}};
+    ReportList list;
+    makeList(list);
+    list.setRows(first);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.viewport()->grab();  // the cells shaped once
+
+    struct Step {
+        const char* what;
+        std::function<void(ReportList&)> change;
+    } steps[] = {
+        {"a cell's text changed", [](ReportList& l) { l.setRows({{"Budi Santosa", "X-1"}, {"Ani", "X-2"}, {"Citra Lestari", "XII IPA 1"}}); }},
+        {"the texts of two rows swapped", [](ReportList& l) { l.setRows({{"Ani", "X-2"}, {"Budi Santosa", "X-1"}, {"Citra Lestari", "XII IPA 1"}}); }},
+        {"the column too narrow for its texts", [](ReportList& l) { l.setColumnWidth(0, 50); }},
+        {"the column a little narrower still", [](ReportList& l) { l.setColumnWidth(0, 46); }},
+        {"the column wide again", [](ReportList& l) { l.setColumnWidth(0, 200); }},
+        {"another font", [](ReportList& l) { l.setFont(QFont(QStringLiteral("Arial"), 14)); }},
+        {"a row added", [](ReportList& l) { l.addRow({"Dewi", "X-3"}); }},
+        {"a row removed", [](ReportList& l) { l.removeRowAt(0); }},
+    };
+    std::vector<std::function<void(ReportList&)>> done;
+    for (const Step& step : steps) {
+        step.change(list);
+        done.push_back(step.change);
+        const QImage kept = list.viewport()->grab().toImage();
+
+        ReportList fresh;
+        makeList(fresh);
+        fresh.setRows(first);
+        for (const auto& change : done) change(fresh);
+        fresh.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        EXPECT_TRUE(kept == fresh.viewport()->grab().toImage()) << step.what;
+    }
+    const auto* cells = static_cast<const ReportCellDelegate*>(list.itemDelegate());
+    EXPECT_GT(cells->shapedCount(), 0);
+}
