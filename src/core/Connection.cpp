@@ -5,6 +5,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
+#include "platform/WriteUnit.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -55,6 +56,9 @@ QByteArray KeyForPath(const QString& path, const DatabaseKeys& keys) {
 }
 
 bool OpenConnection(QString* error) {
+    // A scan station reads today's daily rows on by what other stations
+    // added: whoever changes or removes a daily row says so in the file.
+    WriteUnit::stampChangesOf(QStringLiteral("Presensi"));
     const DatabaseKeys keys = ReadDatabaseKeys();
     OpenState& last = lastOpen();
     if (MainConnection && last.path == DatabasePath && last.keysDigest == digest(keys) && MainConnection->healthy())

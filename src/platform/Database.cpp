@@ -117,8 +117,10 @@ namespace {
 // and is compiled afresh by the engine after a change. PRAGMAs (some give
 // rows fixed when compiled, e.g. table_info) and schema statements are not.
 bool keepable(const QString& sql) {
-    // Two PRAGMAs read the file's header when they run.
-    if (sql == QLatin1String("PRAGMA data_version") || sql == QLatin1String("PRAGMA schema_version")) return true;
+    // Three PRAGMAs read the file's header when they run.
+    if (sql == QLatin1String("PRAGMA data_version") || sql == QLatin1String("PRAGMA schema_version") ||
+        sql == QLatin1String("PRAGMA user_version"))
+        return true;
     static const char* const kinds[] = {"SELECT", "INSERT", "UPDATE", "DELETE", "REPLACE", "WITH",
                                         "BEGIN",  "COMMIT", "END",    "ROLLBACK", "SAVEPOINT", "RELEASE"};
     qsizetype i = 0;
@@ -222,24 +224,37 @@ void Database::dropKeptStatements() const {
     }
 }
 
-void Database::countRowWrite(void* self, int, const char*, const char* table, long long) {
+void Database::countRowWrite(void* self, int op, const char*, const char* table, long long) {
     auto& writes = static_cast<Database*>(self)->rowWrites_;
-    for (auto& [name, n] : writes)
-        if (name == table) {
-            ++n;
-            return;
-        }
-    writes.emplace_back(QByteArray(table), 1);
+    auto it = std::find_if(writes.begin(), writes.end(), [table](const TableWrites& w) { return w.table == table; });
+    if (it == writes.end()) it = writes.insert(writes.end(), TableWrites{QByteArray(table)});
+    ++it->writes;
+    if (op != SQLITE_INSERT) ++it->changes;
+}
+
+const Database::TableWrites* Database::writesTo(const QString& table) const {
+    for (const TableWrites& w : rowWrites_)
+        if (QString::fromUtf8(w.table).compare(table, Qt::CaseInsensitive) == 0) return &w;
+    return nullptr;
 }
 
 quint64 Database::rowWrites(const QString& table) const {
-    for (const auto& [name, n] : rowWrites_)
-        if (QString::fromUtf8(name).compare(table, Qt::CaseInsensitive) == 0) return n;
-    return 0;
+    const TableWrites* w = writesTo(table);
+    return w ? w->writes : 0;
+}
+
+quint64 Database::rowChanges(const QString& table) const {
+    const TableWrites* w = writesTo(table);
+    return w ? w->changes : 0;
 }
 
 qint64 Database::dataVersion() const {
     const RecordSet rs = query(QStringLiteral("PRAGMA data_version"));
+    return rs.ok && !rs.empty() ? rs.rows[0][0].toLongLong() : -1;
+}
+
+qint64 Database::changeStamp() const {
+    const RecordSet rs = query(QStringLiteral("PRAGMA user_version"));
     return rs.ok && !rs.empty() ? rs.rows[0][0].toLongLong() : -1;
 }
 

@@ -183,6 +183,13 @@ public:
     // Rows of `table` inserted, changed or deleted through this connection
     // since it opened, rolled-back ones included.
     quint64 rowWrites(const QString& table) const;
+    // The same, counting only rows changed or deleted.
+    quint64 rowChanges(const QString& table) const;
+    // The file's change stamp (the header's user version): raised by every
+    // unit of work, at any station, that changes or removes rows of a table
+    // whose rows are read on by what was added (WriteUnit::stampChangesOf).
+    // -1 when the file cannot be read.
+    qint64 changeStamp() const;
 
     QString path() const { return path_; }
     sqlite3* handle() const { return db_; }
@@ -235,7 +242,12 @@ private:
     QString path_;
     QByteArray nativePath_;       // the path as the file system names it
     unsigned long long device_ = 0, inode_ = 0;  // the file opened
-    std::vector<std::pair<QByteArray, quint64>> rowWrites_;  // by table name as the engine gives it
+    struct TableWrites {
+        QByteArray table;  // the name as the engine gives it
+        quint64 writes = 0, changes = 0;
+    };
+    const TableWrites* writesTo(const QString& table) const;
+    std::vector<TableWrites> rowWrites_;
     mutable QHash<QString, Kept> statements_;  // by the statement's text
     mutable quint64 uses_ = 0;
     mutable quint64 compilations_ = 0;

@@ -9,6 +9,12 @@ const QString kRollback = QStringLiteral("ROLLBACK");
 const QString kSavepoint = QStringLiteral("SAVEPOINT tandara_unit");
 const QString kRelease = QStringLiteral("RELEASE tandara_unit");
 const QString kRollbackTo = QStringLiteral("ROLLBACK TO tandara_unit");
+const QString kStamp = QStringLiteral("PRAGMA user_version");
+
+QStringList& stampedTables() {
+    static QStringList tables;
+    return tables;
+}
 
 // A failed ExecResult as a refusal; never None, even for a code the engine left at 0.
 WriteResult refusalOf(const ExecResult& e) {
@@ -71,6 +77,17 @@ WriteUnit::WriteUnit(std::shared_ptr<Database> db) : db_(std::move(db)) {
         return;
     }
     begun_ = true;
+    if (!nested_) stampedChangesAtBegin_ = stampedChanges();
+}
+
+void WriteUnit::stampChangesOf(const QString& table) {
+    if (!stampedTables().contains(table, Qt::CaseInsensitive)) stampedTables() << table;
+}
+
+quint64 WriteUnit::stampedChanges() const {
+    quint64 n = 0;
+    for (const QString& t : std::as_const(stampedTables())) n += db_->rowChanges(t);
+    return n;
 }
 
 WriteUnit::~WriteUnit() { rollback(); }
@@ -126,6 +143,19 @@ WriteResult WriteUnit::commit() {
         begun_ = false;
         state_ = WriteResult::refused(Refusal::Other, SQLITE_ABORT_ROLLBACK);
         return state_;
+    }
+    if (!nested_ && stampedChanges() != stampedChangesAtBegin_) {
+        // The stamp is a 31-bit count that wraps; a reader compares it for equality.
+        const RecordSet stamp = db_->query(kStamp);
+        const ExecResult raised = stamp.ok && !stamp.empty()
+                                      ? db_->exec(kStamp + QStringLiteral(" = %1").arg(
+                                                               (stamp.rows[0][0].toLongLong() + 1) & 0x7fffffff))
+                                      : ExecResult{stamp.rc ? stamp.rc : SQLITE_ERROR, stamp.rc, stamp.error};
+        if (!raised.ok()) {
+            state_ = refusalOf(raised);
+            rollback();
+            return state_;
+        }
     }
     const ExecResult e = db_->exec(nested_ ? kRelease : kCommit);
     if (!e.ok()) {

@@ -89,6 +89,14 @@ public:
     // stored rows. Refused otherwise, with nothing of the unit left.
     WriteResult commit();
 
+    // Tables whose rows are read on by what was added since a reader last
+    // read them (rowid greater than the last it saw), at any station: a unit
+    // that changes or removes rows of such a table also raises the file's
+    // change stamp (Database::changeStamp) before it commits, in the same
+    // transaction, so such a reader knows when to read its rows whole again.
+    // Process-wide; the program names its tables when it opens its connection.
+    static void stampChangesOf(const QString& table);
+
     // Still going: begun, no refusal that stopped it, not yet ended.
     bool ok() const { return state_.stored() && !ended_; }
     // The refusal that stopped the unit (None while it goes on).
@@ -99,6 +107,7 @@ private:
     WriteResult stop(const WriteResult& r);
     WriteResult execute(const QString& sql, const QVariantList& params, bool rowMayFail);
     void rollback();
+    quint64 stampedChanges() const;
 
     std::shared_ptr<Database> db_;
     WriteResult state_;
@@ -106,4 +115,5 @@ private:
     bool begun_ = false;
     bool ended_ = false;
     int changes_ = 0;
+    quint64 stampedChangesAtBegin_ = 0;
 };

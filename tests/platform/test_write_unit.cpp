@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 namespace {
 
@@ -300,6 +301,72 @@ TEST_F(WriteUnitTest, ACommitThatWaitedInVainRollsBackAndTheNextUnitIsStored) {
     auto fresh = Database::open(DatabasePath, {});
     ASSERT_TRUE(fresh);
     EXPECT_EQ(fresh->query(QStringLiteral("SELECT group_concat(Kode) FROM Siswa")).text(0, 0), "S2");
+}
+
+// A unit that changes or removes daily rows raises the file's change stamp in
+// its own transaction, and another station reads it: a scan station reads
+// its list on by the rows added since, and reads it whole when the stamp moved.
+// Adding rows, writing other tables, a change that found no row and a unit
+// that did not reach the file leave the stamp.
+TEST_F(WriteUnitTest, ChangingOrRemovingDailyRowsRaisesTheFilesChangeStamp) {
+    const QString addDaily = QStringLiteral("INSERT INTO Presensi (Faktur, Tanggal, SiswaNama) VALUES (?, ?, ?)");
+    for (const char* key : {"D1", "D2", "D3", "D4"})
+        ASSERT_TRUE(db().exec(addDaily, {key, "2024-05-27 00:00:00", "Ani"}).ok());
+    auto other = Database::open(DatabasePath, {});
+    ASSERT_TRUE(other);
+    const auto rename = [](const char* key) {
+        return [key](WriteUnit& u) { u.run(QStringLiteral("UPDATE Presensi SET SiswaNama = 'Budi' WHERE Faktur = ?"), {key}); };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(WriteUnit&)> write;
+        bool commit;
+        bool raises;
+    } cases[] = {
+        {"a daily row added", [&](WriteUnit& u) { u.run(addDaily, {"D9", "2024-05-27 00:00:00", "Citra"}); }, true, false},
+        {"a month row added and a day cell marked",
+         [](WriteUnit& u) {
+             u.run(QStringLiteral("INSERT INTO PresensiBulan (Faktur, Bln, Thn) VALUES ('M1', '05', '2024')"));
+             u.run(QStringLiteral("UPDATE PresensiBulan SET T27 = 'H 07:00' WHERE Faktur = 'M1'"));
+         },
+         true, false},
+        {"a student changed and removed",
+         [](WriteUnit& u) {
+             u.run(kInsert, {"S1", "Ani"});
+             u.run(QStringLiteral("UPDATE Siswa SET Nama = 'Budi' WHERE Kode = 'S1'"));
+             u.run(QStringLiteral("DELETE FROM Siswa WHERE Kode = 'S1'"));
+         },
+         true, false},
+        {"a change of a daily row that is not there", rename("NONE"), true, false},
+        {"a daily row changed", rename("D1"), true, true},
+        {"a daily row removed", [](WriteUnit& u) { u.run(QStringLiteral("DELETE FROM Presensi WHERE Faktur = 'D2'")); }, true, true},
+        {"a daily row changed, the unit left without commit", rename("D3"), false, false},
+        {"a daily row changed, then the unit refused",
+         [&](WriteUnit& u) {
+             rename("D3")(u);
+             u.run(addDaily, {"d4", "2024-05-27 00:00:00", "twice"});
+         },
+         true, false},
+        {"a daily row changed in a unit inside another",
+         [&](WriteUnit& u) {
+             WriteUnit step(u.database());
+             rename("D4")(step);
+             step.commit();
+         },
+         true, true},
+    };
+    for (const Case& c : cases) {
+        const qint64 before = other->changeStamp();
+        ASSERT_GE(before, 0);
+        {
+            WriteUnit unit(MainConnection);
+            c.write(unit);
+            if (c.commit) unit.commit();
+        }
+        EXPECT_EQ(other->changeStamp() != before, c.raises) << c.what;
+        EXPECT_EQ(db().changeStamp(), other->changeStamp()) << c.what;
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Presensi WHERE SiswaNama = 'Budi'")), "2");  // D1, D4
 }
 
 TEST(WriteResultKinds, ComeFromTheExtendedResultCode) {
