@@ -5,6 +5,7 @@
 #include "core/MainHost.h"
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ReportList.h"
 #include "platform/Vb.h"
 
 #include <QAbstractTableModel>
@@ -21,11 +22,25 @@
 #include <QTreeView>
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <numeric>
+
+namespace {
+// Two texts as the engine compares them without a collation: byte by byte,
+// then the shorter first.
+int compareBytes(QByteArrayView a, QByteArrayView b) {
+    const qsizetype n = std::min(a.size(), b.size());
+    const int c = n > 0 ? std::memcmp(a.data(), b.data(), static_cast<size_t>(n)) : 0;
+    if (c != 0) return c;
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+}  // namespace
 
 // Today's rows as the list shows them: column 0 is the running number, the
-// others are the row's fields (Waktu as "dd-MM-yyyy  HH:mm:ss"). The rows as
-// read, below the rows added since at the top (newest first), so that adding
-// one costs the same whatever the length of the day.
+// others are the row's fields (Waktu as "dd-MM-yyyy  HH:mm:ss"). The rows are
+// kept as read, compact, and the rows added since after them; the order of
+// the shown rows is kept apart once a row was added, so that adding one
+// costs the same whatever the length of the day.
 class TodayListModel : public QAbstractTableModel {
 public:
     struct Column {
@@ -45,32 +60,48 @@ public:
                                                        {"Jurusan", 0},
                                                        {"TA", 0}}};
     static constexpr int kWaktu = 3;
+    static constexpr int kFields = static_cast<int>(kColumns.size()) - 1;
 
     using QAbstractTableModel::QAbstractTableModel;
 
     void setRows(TextTable rows) {
         beginResetModel();
         rows_ = std::move(rows);
-        added_.clear();
+        order_.clear();
         endResetModel();
     }
     void clear() { setRows(TextTable{}); }
-    // A row of eleven fields, as stored, above all others.
-    void addFirst(QStringList fields) {
-        beginInsertRows({}, 0, 0);
-        added_.push_back(std::move(fields));
+
+    // Puts a row added to the table since the list was read (its eleven
+    // fields from `table`'s row `row`, starting at column `first`) where a
+    // fresh read shows it: newest Waktu first, and among rows of one Waktu
+    // the one added last first, as it has the highest rowid. False, and
+    // nothing added, when its Waktu is empty (such rows stand last, in an
+    // order of Null and empty that the texts do not keep).
+    bool insertAdded(const TextTable& table, int row, int first) {
+        const QByteArrayView waktu = table.utf8(row, first + kWaktu - 1);
+        if (waktu.isEmpty() || rows_.columns.size() != kFields) return false;
+        // The rows of a later Waktu come first: the engine compares the
+        // texts byte by byte (the column has no collation of its own).
+        int lo = 0, hi = rowCount();
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (compareBytes(rows_.utf8(stored(mid), kWaktu - 1), waktu) > 0) lo = mid + 1;
+            else hi = mid;
+        }
+        beginInsertRows({}, lo, lo);
+        if (order_.empty()) {
+            order_.resize(static_cast<size_t>(rows_.count()));
+            std::iota(order_.begin(), order_.end(), 0u);
+        }
+        const auto added = static_cast<quint32>(rows_.count());
+        for (int f = 0; f < kFields; ++f) rows_.append(table.utf8(row, first + f));
+        order_.insert(order_.begin() + lo, added);
         endInsertRows();
-    }
-    // Field f (0: Faktur .. 10: SiswaTA) of a row, as stored.
-    QString field(int row, int f) const {
-        const int added = static_cast<int>(added_.size());
-        if (row < added) return added_[static_cast<size_t>(added - 1 - row)].value(f);
-        return rows_.text(row - added, f);
+        return true;
     }
 
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : rows_.count() + static_cast<int>(added_.size());
-    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_.count(); }
     int columnCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(kColumns.size());
     }
@@ -78,7 +109,7 @@ public:
         if (!index.isValid() || role != Qt::DisplayRole) return {};
         const int c = index.column();
         if (c == 0) return QString::number(index.row() + 1);
-        const QString text = field(index.row(), c - 1);
+        const QString text = rows_.text(stored(index.row()), c - 1);
         return c == kWaktu ? ScanRecorder::StoredTimeText(text) : text;
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
@@ -87,8 +118,36 @@ public:
     }
 
 private:
+    int stored(int row) const { return order_.empty() ? row : static_cast<int>(order_[static_cast<size_t>(row)]); }
+
     TextTable rows_;
-    std::vector<QStringList> added_;  // oldest first
+    std::vector<quint32> order_;  // the table's row of each shown row; empty: the table's order
+};
+
+// Today's list. A row put in moves the rows below it down the screen as they
+// are drawn, and only the new row is painted: the list is not painted whole
+// again for each scan.
+class TodayListView : public QTreeView {
+public:
+    using QTreeView::QTreeView;
+
+protected:
+    void rowsInserted(const QModelIndex& parent, int start, int end) override {
+        QTreeView::rowsInserted(parent, start, end);
+        QWidget* port = viewport();
+        if (parent.isValid() || !port->isVisible() || port->testAttribute(Qt::WA_UpdatesDisabled)) return;
+        // Lay the rows out now, without the repaint of the whole list that a
+        // layout asks for: what is on screen only moves.
+        port->setAttribute(Qt::WA_UpdatesDisabled, true);
+        executeDelayedItemsLayout();
+        port->setAttribute(Qt::WA_UpdatesDisabled, false);
+        int column = 0;
+        while (column < header()->count() && isColumnHidden(column)) ++column;
+        const QRect first = visualRect(model()->index(start, column));
+        const int top = std::max(0, first.top());
+        if (top >= port->height() || first.height() <= 0) return;
+        port->scroll(0, first.height() * (end - start + 1), QRect(0, top, port->width(), port->height() - top));
+    }
 };
 
 namespace {
@@ -195,7 +254,7 @@ CcPresensiBarcode::CcPresensiBarcode(QWidget* parent) : QWidget(parent, Qt::Tool
     for (QLabel* hidden : {TxtSiswaJurusan, TxtSiswaTA, TxtSiswaNoAbsen}) hidden->hide();
 
     model_ = new TodayListModel(this);
-    LV1 = new QTreeView(this);
+    LV1 = new TodayListView(this);
     LV1->setObjectName(QStringLiteral("LV1"));
     LV1->setFont(fontOf("Arial", 14));
     LV1->setRootIsDecorated(false);
@@ -206,6 +265,7 @@ CcPresensiBarcode::CcPresensiBarcode(QWidget* parent) : QWidget(parent, Qt::Tool
     LV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LV1->header()->setStretchLastSection(false);
     LV1->setModel(model_);
+    LV1->setItemDelegate(new ReportCellDelegate(LV1));
     LV1->move(Units::px(1080), Units::px(3360));
 
     setTabOrder(TxtCari, LV1);
@@ -261,52 +321,37 @@ void CcPresensiBarcode::fillList(const QDate& day) {
     list_ = ListState{};
     list_.day = day;
     list_.connection = db;
-    // Read before the rows: a change committed meanwhile shows at the next scan.
+    // Read before the rows: a change committed meanwhile is noticed at the
+    // next scan. A row added meanwhile would be read twice: the list is then
+    // read whole at the next scan.
     if (db) {
-        list_.dataVersion = db->dataVersion();
-        list_.presensiWrites = db->rowWrites(QStringLiteral("Presensi"));
+        list_.changeStamp = db->changeStamp();
+        list_.presensiChanges = db->rowChanges(QStringLiteral("Presensi"));
+        list_.lastRowid = ScanRecorder::LastRowid(db.get());
     }
     TextTable rows = ScanRecorder::TodayList(db.get(), day);
-    list_.current = db && rows.ok && list_.dataVersion >= 0;
+    list_.current = db && rows.ok && list_.changeStamp >= 0 && list_.lastRowid >= 0 &&
+                    ScanRecorder::LastRowid(db.get()) == list_.lastRowid;
     model_->setRows(std::move(rows));
 }
 
-namespace {
-// A Waktu as the program stores it ("yyyy-MM-dd HH:mm:ss"): such texts sort
-// as their moments do.
-bool isStoredTime(const QString& t) {
-    static const QString pattern = QStringLiteral("dddd-dd-dd dd:dd:dd");
-    if (t.size() != pattern.size()) return false;
-    for (int i = 0; i < t.size(); ++i)
-        if (pattern[i] == QLatin1Char('d') ? !(t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9')) : t[i] != pattern[i])
-            return false;
-    return true;
-}
-}  // namespace
-
-// The list after a recorded scan, without reading it again: a repeated scan
-// leaves it as it is, a first scan of the day puts its row at the top. False
-// when a fresh read could show something else, and the list must be read
-// whole: the scan fell on another day than the list holds, the list was not
-// read (or not on this connection), another station or window has written
-// since, or a row of today stands later than the scan's moment.
-bool CcPresensiBarcode::addScannedRow(const Database* db, const ScanRecorder::Recording& r) {
-    if (!r.stored || !db || !list_.current || list_.day != moment_.date() || list_.connection.lock().get() != db)
-        return false;
-    const quint64 writes = db->rowWrites(QStringLiteral("Presensi"));
-    if (writes != list_.presensiWrites + (r.dailyAdded ? 1 : 0)) return false;
-    if (db->dataVersion() != list_.dataVersion) return false;
-    if (r.dailyAdded) {
-        QStringList row = ScanRecorder::TodayListRow(shown_, moment_);
-        const int kWaktuField = TodayListModel::kWaktu - 1;
-        if (model_->rowCount() > 0) {
-            const QString top = model_->field(0, kWaktuField);
-            // Among rows of the same second the newest row comes first.
-            if (!isStoredTime(top) || top > row[kWaktuField]) return false;
-        }
-        model_->addFirst(std::move(row));
+// The list after a recorded scan, without reading it again: the rows added to
+// Presensi since it was read (the scan's own, another station's, a row added
+// by hand) are put where a fresh read shows them. False when a fresh read
+// could show something else and the list must be read whole: the scan fell
+// on another day than the list holds, the list was not read (or not on this
+// connection), or a daily row was changed or removed since, here or at
+// another station.
+bool CcPresensiBarcode::addRowsAddedSince(const Database* db) {
+    if (!db || !list_.current || list_.day != moment_.date() || list_.connection.lock().get() != db) return false;
+    if (db->rowChanges(QStringLiteral("Presensi")) != list_.presensiChanges) return false;
+    const TextTable added = ScanRecorder::RowsAddedSince(db, list_.day, list_.lastRowid);
+    // Read after the rows: a change committed meanwhile is seen now or at the next scan.
+    if (!added.ok || db->changeStamp() != list_.changeStamp) return false;
+    for (int r = 0; r < added.count(); ++r) {
+        if (added.utf8(r, 1) == QByteArrayView("1") && !model_->insertAdded(added, r, 2)) return false;
+        list_.lastRowid = std::max(list_.lastRowid, added.text(r, 0).toLongLong());
     }
-    list_.presensiWrites = writes;
     return true;
 }
 
@@ -358,7 +403,7 @@ void CcPresensiBarcode::MasukDatabase() {
         // path now (nothing, while it is missing), and show its list.
         if (r.write.refusal == Refusal::FileGone) OpenConnection();
     }
-    if (!addScannedRow(db.get(), r)) fillList(moment_.date());
+    if (!r.stored || !addRowsAddedSince(db.get())) fillList(moment_.date());
     TxtCari->clear();
 }
 

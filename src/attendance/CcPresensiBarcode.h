@@ -2,9 +2,10 @@
 // The scan station: a full-screen window without border or owner into whose
 // scan box TxtCari the barcode scanner types a student's code and Enter. Each
 // scan shows the student, is recorded by ScanRecorder and shows today's list
-// LV1, newest first, as a fresh read would give it: the scan's new row is put
-// at the top of the list the window holds, and the list is read whole only
-// when that could differ (see addScannedRow). No message box is ever shown
+// LV1, newest first, as a fresh read would give it: the rows added since the
+// list was read (the scan's own, another station's) are put in their places
+// in the list the window holds, and the list is read whole only when that
+// could differ (see addRowsAddedSince). No message box is ever shown
 // here; a database that cannot be read or written at a scan is said in the
 // window's own name label ("Database tidak dapat diakses"), and nothing of
 // that scan is in the file.
@@ -52,7 +53,7 @@ private:
     void Timer1_Timer();
     void CmdClose_Click();
     void fillList(const QDate& day);
-    bool addScannedRow(const Database* db, const ScanRecorder::Recording& r);
+    bool addRowsAddedSince(const Database* db);
     void showStudent(const ScanRecorder::Student& s, const QString& time);
     void showUnreachable();
 
@@ -77,13 +78,14 @@ private:
     QDateTime moment_;  // the one reading of the clock of the current scan
 
     // What the list holds: today's rows of `day` as read on `connection`,
-    // plus the rows of this window's scans since. `current` is false when
-    // the read failed or a scan could not be looked up or recorded.
+    // plus the rows added to Presensi since. `current` is false when the read
+    // failed or a scan could not be looked up or recorded.
     struct ListState {
         QDate day;
         std::weak_ptr<Database> connection;
-        qint64 dataVersion = -1;     // the file's version as other connections left it
-        quint64 presensiWrites = 0;  // Presensi rows written through the connection
+        qint64 changeStamp = -1;      // the file's change stamp before the rows were read
+        quint64 presensiChanges = 0;  // daily rows changed or removed through the connection
+        qint64 lastRowid = -1;        // the highest rowid of Presensi the list has seen
         bool current = false;
     } list_;
 };

@@ -26,6 +26,13 @@ const QString kTodayList = QStringLiteral(
     "SELECT Faktur, Tanggal, Waktu, Tgl, Bln, Thn, SiswaKode, SiswaNama, SiswaKelas, SiswaJurusan, SiswaTA "
     "FROM Presensi WHERE Tanggal = ? ORDER BY Waktu DESC, rowid DESC");
 
+const QString kLastRowid = QStringLiteral("SELECT max(rowid) FROM Presensi");
+
+// By rowid alone: the rows added since are the last few of the table.
+const QString kRowsAddedSince = QStringLiteral(
+    "SELECT rowid, Tanggal = ?, Faktur, Tanggal, Waktu, Tgl, Bln, Thn, SiswaKode, SiswaNama, SiswaKelas, "
+    "SiswaJurusan, SiswaTA FROM Presensi WHERE rowid > ? ORDER BY rowid");
+
 // The day's mark into the month row; the column is one of T01..T31.
 QString markDayStatement(int day) {
     return QStringLiteral("UPDATE PresensiBulan SET %1 = ? WHERE Faktur = ?").arg(DayCellColumn(day));
@@ -90,6 +97,19 @@ Scan ScanCode(const std::shared_ptr<Database>& db, const QString& code, const QD
 }
 
 QString TodayListStatement() { return kTodayList; }
+
+qint64 LastRowid(const Database* db) {
+    if (!db) return -1;
+    SqlText = kLastRowid;
+    const RecordSet rs = db->query(kLastRowid);
+    return rs.ok && !rs.empty() ? rs.rows[0][0].toLongLong() : -1;
+}
+
+TextTable RowsAddedSince(const Database* db, const QDate& day, qint64 afterRowid) {
+    if (!db) return {};
+    SqlText = kRowsAddedSince;
+    return db->queryTexts(kRowsAddedSince, {day, afterRowid});
+}
 
 QStringList TodayListRow(const Student& s, const QDateTime& moment) {
     return {DailyRecordKey(moment, s.kode),

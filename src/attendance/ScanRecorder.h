@@ -77,6 +77,14 @@ Scan ScanCode(const std::shared_ptr<Database>& db, const QString& code, const QD
 TextTable TodayList(const Database* db, const QDate& day);
 // The statement TodayList runs (its one parameter is the day).
 QString TodayListStatement();
+// The highest rowid in Presensi (0 when it is empty): rows added later have
+// higher ones. -1 when it cannot be read.
+qint64 LastRowid(const Database* db);
+// The Presensi rows whose rowid is higher than `afterRowid`, lowest first:
+// each with its rowid, 1 when it is a row of `day` (TodayList's condition)
+// and 0 when not, then TodayList's eleven columns. A failed query gives no
+// rows (ok is false).
+TextTable RowsAddedSince(const Database* db, const QDate& day, qint64 afterRowid);
 // The row TodayList gives for the daily row that Record adds for a student
 // at a moment: the same eleven texts, as stored.
 QStringList TodayListRow(const Student& student, const QDateTime& moment);

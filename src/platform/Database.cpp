@@ -117,10 +117,8 @@ namespace {
 // and is compiled afresh by the engine after a change. PRAGMAs (some give
 // rows fixed when compiled, e.g. table_info) and schema statements are not.
 bool keepable(const QString& sql) {
-    // Three PRAGMAs read the file's header when they run.
-    if (sql == QLatin1String("PRAGMA data_version") || sql == QLatin1String("PRAGMA schema_version") ||
-        sql == QLatin1String("PRAGMA user_version"))
-        return true;
+    // Two PRAGMAs read the file's header when they run.
+    if (sql == QLatin1String("PRAGMA user_version") || sql == QLatin1String("PRAGMA schema_version")) return true;
     static const char* const kinds[] = {"SELECT", "INSERT", "UPDATE", "DELETE", "REPLACE", "WITH",
                                         "BEGIN",  "COMMIT", "END",    "ROLLBACK", "SAVEPOINT", "RELEASE"};
     qsizetype i = 0;
@@ -224,33 +222,21 @@ void Database::dropKeptStatements() const {
     }
 }
 
-void Database::countRowWrite(void* self, int op, const char*, const char* table, long long) {
-    auto& writes = static_cast<Database*>(self)->rowWrites_;
-    auto it = std::find_if(writes.begin(), writes.end(), [table](const TableWrites& w) { return w.table == table; });
-    if (it == writes.end()) it = writes.insert(writes.end(), TableWrites{QByteArray(table)});
-    ++it->writes;
-    if (op != SQLITE_INSERT) ++it->changes;
-}
-
-const Database::TableWrites* Database::writesTo(const QString& table) const {
-    for (const TableWrites& w : rowWrites_)
-        if (QString::fromUtf8(w.table).compare(table, Qt::CaseInsensitive) == 0) return &w;
-    return nullptr;
-}
-
-quint64 Database::rowWrites(const QString& table) const {
-    const TableWrites* w = writesTo(table);
-    return w ? w->writes : 0;
+void Database::countRowChange(void* self, int op, const char*, const char* table, long long) {
+    if (op == SQLITE_INSERT) return;
+    auto& changes = static_cast<Database*>(self)->rowChanges_;
+    for (auto& [name, n] : changes)
+        if (name == table) {
+            ++n;
+            return;
+        }
+    changes.emplace_back(QByteArray(table), 1);
 }
 
 quint64 Database::rowChanges(const QString& table) const {
-    const TableWrites* w = writesTo(table);
-    return w ? w->changes : 0;
-}
-
-qint64 Database::dataVersion() const {
-    const RecordSet rs = query(QStringLiteral("PRAGMA data_version"));
-    return rs.ok && !rs.empty() ? rs.rows[0][0].toLongLong() : -1;
+    for (const auto& [name, n] : rowChanges_)
+        if (QString::fromUtf8(name).compare(table, Qt::CaseInsensitive) == 0) return n;
+    return 0;
 }
 
 qint64 Database::changeStamp() const {
@@ -303,7 +289,7 @@ std::shared_ptr<Database> Database::openWith(const QString& path, const QByteArr
     if (sqlite3_db_readonly(db, "main") == 1)
         return fail(db, SQLITE_READONLY, QStringLiteral("database file is read-only: %1").arg(path));
     auto d = std::shared_ptr<Database>(new Database(db, path));
-    sqlite3_update_hook(db, &Database::countRowWrite, d.get());
+    sqlite3_update_hook(db, &Database::countRowChange, d.get());
     // Which file was opened, to notice later that another file (or none)
     // stands at the path.
     d->nativePath_ = QFile::encodeName(path);

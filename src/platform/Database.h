@@ -176,14 +176,8 @@ public:
     // True inside a transaction: the engine is not in autocommit.
     bool inTransaction() const;
 
-    // Changes another connection (another station, another process) has
-    // committed to the file since an earlier call give another value; this
-    // connection's own commits do not. -1 when the file cannot be read.
-    qint64 dataVersion() const;
-    // Rows of `table` inserted, changed or deleted through this connection
-    // since it opened, rolled-back ones included.
-    quint64 rowWrites(const QString& table) const;
-    // The same, counting only rows changed or deleted.
+    // Rows of `table` changed or deleted through this connection since it
+    // opened, rolled-back ones included.
     quint64 rowChanges(const QString& table) const;
     // The file's change stamp (the header's user version): raised by every
     // unit of work, at any station, that changes or removes rows of a table
@@ -236,18 +230,13 @@ private:
 
     static std::shared_ptr<Database> openWith(const QString& path, const QByteArray& key, int flags, QString* error,
                                               int* rc);
-    static void countRowWrite(void* self, int op, const char* database, const char* table, long long rowid);
+    static void countRowChange(void* self, int op, const char* database, const char* table, long long rowid);
 
     sqlite3* db_ = nullptr;
     QString path_;
     QByteArray nativePath_;       // the path as the file system names it
     unsigned long long device_ = 0, inode_ = 0;  // the file opened
-    struct TableWrites {
-        QByteArray table;  // the name as the engine gives it
-        quint64 writes = 0, changes = 0;
-    };
-    const TableWrites* writesTo(const QString& table) const;
-    std::vector<TableWrites> rowWrites_;
+    std::vector<std::pair<QByteArray, quint64>> rowChanges_;  // by table name as the engine gives it
     mutable QHash<QString, Kept> statements_;  // by the statement's text
     mutable quint64 uses_ = 0;
     mutable quint64 compilations_ = 0;

@@ -1,11 +1,21 @@
-// Today's list of the scan window after a run of scans: the window adds a
-// scan's row to the list it holds instead of reading the day again, and the
-// list it shows is, cell by cell, the list a window opened afresh shows.
+// Today's list of the scan window after a run of scans: the window puts the
+// rows added since it read the list (its own scan's, another station's, a row
+// added by hand) into the list it holds instead of reading the day again,
+// and the list it shows is, cell by cell, the list a window opened afresh
+// shows; it reads the day whole when a row of it was changed or removed, here
+// or at another station.
 #include "ScanFixture.h"
 
+#include "attendance/ScanRecorder.h"
 #include "core/Connection.h"
 #include "platform/Clock.h"
+#include "platform/WriteUnit.h"
 
+#include <QFile>
+#include <QPaintEvent>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
 #include <QSignalSpy>
 #include <QTreeView>
 #include <functional>
@@ -55,10 +65,28 @@ protected:
         EXPECT_TRUE(other) << qPrintable(err);
         return other;
     }
+    // Another station's write of daily rows, through the program's unit of work.
+    void atOtherStation(const std::shared_ptr<Database>& other, const QString& sql) {
+        WriteUnit unit(other);
+        EXPECT_GT(unit.run(sql).changes, 0) << qPrintable(sql);
+        EXPECT_TRUE(unit.commit().stored()) << qPrintable(sql);
+    }
+    // A scan station in a process of its own scans `code` at the moment.
+    void scanInAnotherProcess(const QString& moment, const QString& code) {
+        const QString plan = file(QStringLiteral("plan.txt"));
+        QFile f(plan);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write((moment + QLatin1Char('\t') + code + QLatin1Char('\n')).toUtf8());
+        f.close();
+        QProcess station;
+        station.start(QStringLiteral(SCAN_STATION), {DatabasePath, plan});
+        ASSERT_TRUE(station.waitForFinished(60000));
+        EXPECT_EQ(station.exitCode(), 0) << station.readAllStandardError().constData();
+    }
 };
 
 TEST_F(ScanListTest, AfterARunOfScansTheListIsTheListReadAfresh) {
-    for (int i = 1; i <= 6; ++i) addStudent(QStringLiteral("S%1").arg(i), QStringLiteral("Siswa %1").arg(i), "X-1");
+    for (int i = 1; i <= 9; ++i) addStudent(QStringLiteral("S%1").arg(i), QStringLiteral("Siswa %1").arg(i), "X-1");
     addDaily(db(), "HAND-1", "2024-05-27 06:00:00", "S9");
     addDaily(db(), "OLD-1", "2024-05-26 08:00:00", "S1");
     at(2024, 5, 27, 6, 55);
@@ -87,14 +115,67 @@ TEST_F(ScanListTest, AfterARunOfScansTheListIsTheListReadAfresh) {
              at(2024, 5, 27, 7, 3);
              scan("S3");
          },
-         ListChange::ReadWhole},
-        {"S4 below the later row by hand", [&] { scan("S4"); }, ListChange::ReadWhole},
+         ListChange::Added},
+        {"S4 below the later row by hand", [&] { scan("S4"); }, ListChange::Added},
         {"another station's row, then S5",
          [&] {
              other = otherStation();
              addDaily(*other, "HAND-3", "2024-05-27 06:30:00", "S9");
              at(2024, 5, 27, 7, 4);
              scan("S5");
+         },
+         ListChange::Added},
+        {"another station's scan in a process of its own, and one here in the same second",
+         [&] {
+             scanInAnotherProcess("2024-05-27 07:06:00", "S7");
+             at(2024, 5, 27, 7, 6);
+             scan("S8");
+         },
+         ListChange::Added},
+        {"another station's scan at a later moment than this one's, and a repeated scan here",
+         [&] {
+             ScanRecorder::ScanCode(other, "S9", QDateTime(QDate(2024, 5, 27), QTime(8, 0)));
+             scan("S1");
+         },
+         ListChange::Added},
+        {"another station adds a row by hand earlier than every scan",
+         [&] {
+             atOtherStation(other, "INSERT INTO Presensi (Faktur, Tanggal, Waktu, SiswaKode, SiswaNama) "
+                                   "VALUES ('HAND-4', '2024-05-27 00:00:00', '2024-05-27 05:00:00', 'S6', 'Early')");
+             scan("S2");
+         },
+         ListChange::Added},
+        {"another station changes a name in one of today's rows",
+         [&] {
+             atOtherStation(other, "UPDATE Presensi SET SiswaNama = 'Renamed' WHERE Faktur = 'HAND-3'");
+             scan("S1");
+         },
+         ListChange::ReadWhole},
+        {"another station changes the time of one of today's rows",
+         [&] {
+             atOtherStation(other, "UPDATE Presensi SET Waktu = '2024-05-27 10:00:00' WHERE Faktur = 'HAND-4'");
+             scan("S1");
+         },
+         ListChange::ReadWhole},
+        {"another station removes one of today's rows",
+         [&] {
+             atOtherStation(other, "DELETE FROM Presensi WHERE Faktur = 'HAND-1'");
+             scan("S1");
+         },
+         ListChange::ReadWhole},
+        {"another station moves yesterday's row into today",
+         [&] {
+             atOtherStation(other, "UPDATE Presensi SET Tanggal = '2024-05-27 00:00:00' WHERE Faktur = 'OLD-1'");
+             scan("S1");
+         },
+         ListChange::ReadWhole},
+        {"another station removes the newest row and adds one that takes its rowid",
+         [&] {
+             const QString newest = other->query("SELECT Faktur FROM Presensi ORDER BY rowid DESC LIMIT 1").text(0, 0);
+             atOtherStation(other, QStringLiteral("DELETE FROM Presensi WHERE Faktur = '%1'").arg(newest));
+             atOtherStation(other, "INSERT INTO Presensi (Faktur, Tanggal, Waktu, SiswaKode, SiswaNama) "
+                                   "VALUES ('HAND-5', '2024-05-27 00:00:00', '2024-05-27 07:30:00', 'S6', 'Late')");
+             scan("S1");
          },
          ListChange::ReadWhole},
         {"a scan that cannot be recorded (another station holds the file)",
@@ -153,3 +234,96 @@ TEST_F(ScanListTest, AfterARunOfScansTheListIsTheListReadAfresh) {
     EXPECT_EQ(listColumn(7), (QStringList{"S6", "S5", "S4", "S3"}));
     EXPECT_TRUE(messages.shown().empty());
 }
+
+namespace {
+
+// Records the parts of a widget that are painted.
+class PaintedParts : public QObject {
+public:
+    explicit PaintedParts(QWidget* w) { w->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+// The list's pixels as the window shows them (its backing store, flushed),
+// not painted afresh for the picture.
+QImage onScreen(QTreeView* list) {
+    QWidget* port = list->viewport();
+    const QRect r(port->mapTo(port->window(), QPoint(0, 0)), port->size());
+    return port->window()->screen()->grabWindow(port->window()->winId(), r.x(), r.y(), r.width(), r.height()).toImage();
+}
+
+}  // namespace
+
+// A scan moves the rows on screen below the new one instead of painting the
+// list again: only the new row is painted, and the list on screen is, pixel
+// for pixel, the list a window opened afresh paints; a row that lands below
+// the rows in view paints nothing.
+TEST_F(ScanListTest, TheRowsOnScreenMoveAndOnlyTheNewRowIsPainted) {
+    for (int i = 1; i <= 4; ++i) addStudent(QStringLiteral("S%1").arg(i), QStringLiteral("Siswa %1").arg(i), "X-1");
+    for (int i = 0; i < 40; ++i)
+        addDaily(db(), QStringLiteral("HAND-%1").arg(i), QStringLiteral("2024-05-27 06:%1:00").arg(i, 2, 10, QLatin1Char('0')),
+                 QStringLiteral("H%1").arg(i));
+    at(2024, 5, 27, 7, 0);
+    open();
+    settle();
+    QTreeView* lv = list();
+    const int rowHeight = lv->visualRect(lv->model()->index(0, 3)).height();
+    ASSERT_GT(rowHeight, 0);
+    const int inView = lv->viewport()->height() / rowHeight;
+    ASSERT_GT(inView, 4);
+    ASSERT_LT(inView, 30);  // the rows of 06:10 and before are out of view
+    std::shared_ptr<Database> other = otherStation();
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int paintedRows;  // the height of what is painted, in rows
+    };
+    const std::vector<Step> steps{
+        {"a first scan: a new row at the top", [&] { scan("S1"); }, 1},
+        {"another station's row two rows down, and a repeated scan",
+         [&] {
+             addDaily(*other, "OTHER-1", "2024-05-27 06:38:30", "O1");
+             scan("S1");
+         },
+         1},
+        {"another station's row far below the rows in view, and a repeated scan",
+         [&] {
+             addDaily(*other, "OTHER-2", "2024-05-27 06:02:30", "O2");
+             scan("S1");
+         },
+         0},
+        {"another station's scan and one here", [&] {
+             ScanRecorder::ScanCode(other, "S2", QDateTime(QDate(2024, 5, 27), QTime(7, 0, 30)));
+             at(2024, 5, 27, 7, 1);
+             scan("S3");
+         },
+         2},
+    };
+    for (const Step& step : steps) {
+        PaintedParts parts(lv->viewport());
+        step.act();
+        settle();
+        EXPECT_EQ(parts.painted.boundingRect().height(), step.paintedRows * rowHeight) << step.what;
+        const QImage shown = onScreen(lv);
+
+        CcPresensiBarcode fresh;
+        fresh.setGeometry(window->geometry());
+        fresh.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        settle();
+        auto* freshList = fresh.findChild<QTreeView*>("LV1");
+        EXPECT_EQ(cells(lv->model()), cells(freshList->model())) << step.what;
+        EXPECT_TRUE(shown == onScreen(freshList)) << step.what;
+        fresh.hide();
+        window->activateWindow();
+        settle();
+    }
+}
+
