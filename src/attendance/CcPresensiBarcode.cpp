@@ -72,35 +72,64 @@ public:
     }
     void clear() { setRows(TextTable{}); }
 
-    // Puts a row added to the table since the list was read (its eleven
-    // fields from `table`'s row `row`, starting at column `first`) where a
-    // fresh read shows it: newest Waktu first, and among rows of one Waktu
-    // the one added last first, as it has the highest rowid. False, and
-    // nothing added, when its Waktu is empty (such rows stand last, in an
-    // order of Null and empty that the texts do not keep).
-    bool insertAdded(const TextTable& table, int row, int first) {
-        const QByteArrayView waktu = table.utf8(row, first + kWaktu - 1);
-        if (waktu.isEmpty() || rows_.columns.size() != kFields) return false;
-        // The rows of a later Waktu come first: the engine compares the
-        // texts byte by byte (the column has no collation of its own).
-        int lo = 0, hi = rowCount();
-        while (lo < hi) {
-            const int mid = lo + (hi - lo) / 2;
-            if (compareBytes(rows_.utf8(stored(mid), kWaktu - 1), waktu) > 0) lo = mid + 1;
-            else hi = mid;
+    // Puts the rows added to the table since the list was read (`rows` of
+    // `table`, lowest rowid first, each with its eleven fields from column
+    // `first` on) where a fresh read shows them: newest Waktu first, and
+    // among rows of one Waktu the one added last first (the highest rowid).
+    // Rows that land next to each other go in as one block. False, and
+    // nothing added, when a row's Waktu is empty (such rows stand last, in
+    // an order of Null and empty that the texts do not keep).
+    bool insertAdded(const TextTable& table, const std::vector<int>& rows, int first) {
+        const int waktu = first + kWaktu - 1;
+        if (rows_.columns.size() != kFields) return false;
+        for (int r : rows)
+            if (table.utf8(r, waktu).isEmpty()) return false;
+        // Each one's place: below the rows held with a later Waktu (the
+        // engine compares the texts byte by byte: the column has no
+        // collation of its own), and below the added ones that come first.
+        std::vector<std::pair<int, int>> places;  // (place, row of `table`)
+        for (size_t k = 0; k < rows.size(); ++k) {
+            const QByteArrayView w = table.utf8(rows[k], waktu);
+            int lo = 0, hi = rowCount();
+            while (lo < hi) {
+                const int mid = lo + (hi - lo) / 2;
+                if (compareBytes(rows_.utf8(stored(mid), kWaktu - 1), w) > 0) lo = mid + 1;
+                else hi = mid;
+            }
+            for (size_t j = 0; j < rows.size(); ++j) {
+                const int c = compareBytes(table.utf8(rows[j], waktu), w);
+                if (c > 0 || (c == 0 && j > k)) ++lo;
+            }
+            places.emplace_back(lo, rows[k]);
         }
-        beginInsertRows({}, lo, lo);
-        if (order_.empty()) {
+        std::sort(places.begin(), places.end());
+        if (order_.empty() && !places.empty()) {
             order_.resize(static_cast<size_t>(rows_.count()));
             std::iota(order_.begin(), order_.end(), 0u);
         }
-        const auto added = static_cast<quint32>(rows_.count());
-        for (int f = 0; f < kFields; ++f) rows_.append(table.utf8(row, first + f));
-        order_.insert(order_.begin() + lo, added);
-        endInsertRows();
+        for (size_t b = 0; b < places.size();) {
+            size_t e = b + 1;
+            while (e < places.size() && places[e].first == places[e - 1].first + 1) ++e;
+            beginInsertRows({}, places[b].first, places[e - 1].first);
+            for (size_t k = b; k < e; ++k) {
+                order_.insert(order_.begin() + places[k].first, static_cast<quint32>(rows_.count()));
+                for (int f = 0; f < kFields; ++f) rows_.append(table.utf8(places[k].second, first + f));
+            }
+            endInsertRows();
+            b = e;
+        }
         return true;
     }
 
+    // A plain list: no row has children (the view asks for every row at each layout).
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override {
+        return !parent.isValid() && row >= 0 && row < rows_.count() && column >= 0 && column < kFields + 1
+                   ? createIndex(row, column)
+                   : QModelIndex();
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+    }
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_.count(); }
     int columnCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(kColumns.size());
@@ -348,11 +377,12 @@ bool CcPresensiBarcode::addRowsAddedSince(const Database* db) {
     const TextTable added = ScanRecorder::RowsAddedSince(db, list_.day, list_.lastRowid);
     // Read after the rows: a change committed meanwhile is seen now or at the next scan.
     if (!added.ok || db->changeStamp() != list_.changeStamp) return false;
+    std::vector<int> today;
     for (int r = 0; r < added.count(); ++r) {
-        if (added.utf8(r, 1) == QByteArrayView("1") && !model_->insertAdded(added, r, 2)) return false;
+        if (added.utf8(r, 1) == QByteArrayView("1")) today.push_back(r);
         list_.lastRowid = std::max(list_.lastRowid, added.text(r, 0).toLongLong());
     }
-    return true;
+    return model_->insertAdded(added, today, 2);
 }
 
 void CcPresensiBarcode::showStudent(const ScanRecorder::Student& s, const QString& time) {

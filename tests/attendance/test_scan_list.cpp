@@ -283,7 +283,7 @@ TEST_F(ScanListTest, TheRowsOnScreenMoveAndOnlyTheNewRowIsPainted) {
     struct Step {
         const char* what;
         std::function<void()> act;
-        int paintedRows;  // the height of what is painted, in rows
+        int paintedRows;  // what is painted, in rows of the list
     };
     const std::vector<Step> steps{
         {"a first scan: a new row at the top", [&] { scan("S1"); }, 1},
@@ -299,6 +299,13 @@ TEST_F(ScanListTest, TheRowsOnScreenMoveAndOnlyTheNewRowIsPainted) {
              scan("S1");
          },
          0},
+        {"another station's row in view and a first scan here: two rows apart",
+         [&] {
+             addDaily(*other, "OTHER-3", "2024-05-27 06:35:30", "O3");
+             at(2024, 5, 27, 7, 0, 10);
+             scan("S4");
+         },
+         2},
         {"another station's scan and one here", [&] {
              ScanRecorder::ScanCode(other, "S2", QDateTime(QDate(2024, 5, 27), QTime(7, 0, 30)));
              at(2024, 5, 27, 7, 1);
@@ -310,7 +317,9 @@ TEST_F(ScanListTest, TheRowsOnScreenMoveAndOnlyTheNewRowIsPainted) {
         PaintedParts parts(lv->viewport());
         step.act();
         settle();
-        EXPECT_EQ(parts.painted.boundingRect().height(), step.paintedRows * rowHeight) << step.what;
+        int painted = 0;  // pixels
+        for (const QRect& r : parts.painted) painted += r.width() * r.height();
+        EXPECT_EQ(painted, step.paintedRows * rowHeight * lv->viewport()->width()) << step.what;
         const QImage shown = onScreen(lv);
 
         CcPresensiBarcode fresh;
