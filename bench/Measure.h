@@ -7,8 +7,11 @@
 #include "platform/Database.h"
 #include "platform/ReportList.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QEvent>
+#include <QHeaderView>
+#include <QTableView>
 #include <QFile>
 #include <QPointer>
 #include <QVariantList>
@@ -102,5 +105,76 @@ inline double shownFill(const std::function<void()>& fill, Paints& paints, doubl
     while (paints.count == before && msSince(t0) < 60000) QApplication::processEvents(QEventLoop::AllEvents);
     return msSince(t0);
 }
+
+// The floor of a list's paint: the cells a list shows on screen (its rows in
+// view, its shown columns, their texts as shown) painted by a plain Qt table
+// view over a model that only hands them out, in a window of the list's size
+// and font. What any list of these cells costs to paint, whatever keeps them.
+class PlainTableFloor {
+public:
+    explicit PlainTableFloor(const ReportList& list) {
+        const QAbstractItemModel* m = list.model();
+        const int top = std::max(0, list.indexAt(QPoint(0, 0)).row());
+        int bottom = list.indexAt(QPoint(0, list.viewport()->height() - 1)).row();
+        if (bottom < 0) bottom = m->rowCount() - 1;
+        table_.setFont(list.font());
+        std::vector<int> widths;
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (!list.isColumnHidden(c)) {
+                model_.headers << m->headerData(c, Qt::Horizontal).toString();
+                widths.push_back(list.columnWidth(c));
+            }
+        for (int r = top; r <= bottom; ++r) {
+            QStringList row;
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (!list.isColumnHidden(c)) row << list.text(r, c);
+            model_.cells.push_back(row);
+        }
+        table_.setModel(&model_);
+        table_.verticalHeader()->hide();
+        for (size_t c = 0; c < widths.size(); ++c) table_.setColumnWidth(static_cast<int>(c), widths[c]);
+        table_.viewport()->installEventFilter(&paints_);
+        table_.resize(list.size());
+        table_.show();
+        for (int i = 0; i < 1000 && paints_.count == 0; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    // The cells handed out afresh (a reset of the model), until the table has painted them.
+    double paintMs() {
+        const int before = paints_.count;
+        const auto t0 = std::chrono::steady_clock::now();
+        model_.reset();
+        while (paints_.count == before && msSince(t0) < 60000) QApplication::processEvents(QEventLoop::AllEvents);
+        return msSince(t0);
+    }
+    int cells() const { return static_cast<int>(model_.cells.size()) * static_cast<int>(model_.headers.size()); }
+
+private:
+    struct Cells : QAbstractTableModel {
+        QStringList headers;
+        std::vector<QStringList> cells;
+        void reset() {
+            beginResetModel();
+            endResetModel();
+        }
+        int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : static_cast<int>(cells.size()); }
+        int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : static_cast<int>(headers.size()); }
+        QVariant data(const QModelIndex& i, int role) const override {
+            return role == Qt::DisplayRole ? QVariant(cells[static_cast<size_t>(i.row())][i.column()]) : QVariant();
+        }
+        QVariant headerData(int s, Qt::Orientation o, int role) const override {
+            return o == Qt::Horizontal && role == Qt::DisplayRole ? QVariant(headers.value(s)) : QVariant();
+        }
+    };
+    struct Counter : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    };
+    Cells model_;
+    Counter paints_;
+    QTableView table_;
+};
 
 }  // namespace Measure

@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace Measure {
@@ -65,22 +66,35 @@ inline void measureAction(benchmark::State& state, const std::function<void()>& 
 inline double bareListMs(const RecordStore::Statement& s, int n) { return bareMs(s.sql, s.params, n); }
 
 // A register list shown on a screen, then `fill` timed per iteration until
-// its viewport has painted ("shown_ms"), beside the statement's bare query;
+// its viewport has painted ("shown_ms"), each right after the statement's
+// bare query ("bare_ms"; "x_bare" is the median of the per-fill ratios) and
+// before the floor of its paint: the same cells in view painted by a plain Qt
+// table view ("floor_ms", PlainTableFloor). "x_budget" is the median of
+// shown / (2 x bare + floor) per fill: a list within its budget is at most 1.
 // "filled_ms" is the time until the list held its rows, before layout and paint.
 inline void measureListFill(benchmark::State& state, RecordListForm& form, const std::function<void()>& fill,
-                            const RecordStore::Statement& statement, int bareRuns) {
+                            const RecordStore::Statement& statement) {
     Paints paints(form.list());
     showWindow(form, paints);
-    const double bare = bareListMs(statement, bareRuns);
-    std::vector<double> shown, filled;
+    std::vector<double> shown, filled, bare, floor, ratios, budget;
+    std::unique_ptr<PlainTableFloor> plain;
     for (auto _ : state) {
         double f = 0;
+        bare.push_back(bareListMs(statement, 1));
         shown.push_back(shownFill(fill, paints, &f));
         filled.push_back(f);
+        if (!plain) plain = std::make_unique<PlainTableFloor>(*form.list());
+        floor.push_back(plain->paintMs());
+        ratios.push_back(bare.back() > 0 ? shown.back() / bare.back() : 0);
+        budget.push_back(shown.back() / (2 * bare.back() + floor.back()));
     }
     state.counters["rows"] = form.list()->rowCount();
     state.counters["filled_ms"] = median(filled);
-    reportBesideBare(state, median(shown), bare);
+    state.counters["floor_ms"] = median(floor);
+    state.counters["floor_cells"] = plain ? plain->cells() : 0;
+    reportBesideBare(state, median(shown), median(bare));
+    state.counters["x_bare"] = median(ratios);
+    state.counters["x_budget"] = median(budget);
 }
 
 // "Eksport Semua" of a register list: every record of `table` into a new

@@ -54,7 +54,7 @@ void DailyListFilled(benchmark::State& state) {
     }
     DePresensi form;
     if (state.range(0) == 1) form.findChild<QDateEdit*>("TxtTanggal1")->setDate(kSchoolLastDay.date());
-    measureListFill(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement(), 5);
+    measureListFill(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement());
 }
 BENCHMARK(DailyListFilled)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"oneDay", "encrypted"})->Iterations(15)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -69,7 +69,7 @@ void DailyListSearchAll(benchmark::State& state) {
     form.findChild<QLineEdit*>("TxtCari")->setText(QString());
     const double before = statusMb("VmRSS:");
     const bool reset = resetPeak();
-    measureListFill(state, form, [&form] { form.Pencarian(); }, form.searchStatement(), 3);
+    measureListFill(state, form, [&form] { form.Pencarian(); }, form.searchStatement());
     state.counters["rss_before_MB"] = before;
     state.counters["peak_MB"] = statusMb("VmHWM:");
     state.counters["peak_reset"] = reset ? 1 : 0;
@@ -84,7 +84,7 @@ void MonthlyListOfAMonth(benchmark::State& state) {
         return;
     }
     DdPresensiBulan form;
-    measureListFill(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement(), 9);
+    measureListFill(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement());
 }
 BENCHMARK(MonthlyListOfAMonth)->Arg(0)->Arg(1)->ArgName("encrypted")->Iterations(25)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -96,7 +96,7 @@ void StudentListShown(benchmark::State& state) {
         return;
     }
     AaSiswa form;
-    measureListFill(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement(), 9);
+    measureListFill(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement());
 }
 BENCHMARK(StudentListShown)->Arg(0)->Arg(1)->ArgName("encrypted")->Iterations(25)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -126,7 +126,7 @@ void HolidayListShown(benchmark::State& state) {
     }
     BbLibur form;
     if (state.range(0) == 0) {
-        measureListFill(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement(), 9);
+        measureListFill(state, form, [&form] { form.IsiLV1(); }, form.filteredStatement());
     } else {
         // The box shows "Cari..." again whenever the window is activated: the
         // word is typed before each search, as a user does.
@@ -135,7 +135,7 @@ void HolidayListShown(benchmark::State& state) {
         measureListFill(state, form, [&form, cari] {
             cari->setText(QStringLiteral("nasional"));
             form.Pencarian();
-        }, form.searchStatement(), 9);
+        }, form.searchStatement());
     }
 }
 BENCHMARK(HolidayListShown)->Arg(0)->Arg(1)->ArgName("search")->Iterations(25)->UseRealTime()->Unit(benchmark::kMillisecond);

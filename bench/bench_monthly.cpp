@@ -40,7 +40,7 @@ void MonthlySearchWholeRegister(benchmark::State& state) {
     }
     DdPresensiBulan form;
     form.findChild<QLineEdit*>(QStringLiteral("TxtCari"))->setText(state.range(0) ? QString() : QStringLiteral("Sakit"));
-    measureListFill(state, form, [&form] { form.Pencarian(); }, form.searchStatement(), 3);
+    measureListFill(state, form, [&form] { form.Pencarian(); }, form.searchStatement());
 }
 BENCHMARK(MonthlySearchWholeRegister)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"all", "encrypted"})->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 

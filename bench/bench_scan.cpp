@@ -6,9 +6,13 @@
 // commit, and the median of those ratios is reported (x_bare), beside the
 // medians of both times.
 //
-// Today's list holds 2,000 rows, or all students but 40 (4,960 at the
-// default size, 49,960 at 50,000 students); the 40 left are the first scans
-// of their day. Budget: 2 bare commits at 2,000 and 4,960 rows, 3 at 49,960.
+// Today's list holds 2,000 rows, or all students but 100 (4,900 at the
+// default size, 49,900 at 50,000 students); those left are the first scans
+// of their day. With "station:1" a second station (another connection on the
+// file) commits a first scan of another student before each timed scan (and
+// before its bare commit), so that the window has another station's row to
+// show with its own. Budget: 2 bare commits at 2,000 and 4,900 rows, 3 at
+// 49,900, with and without the second station.
 #include <benchmark/benchmark.h>
 
 #include "School.h"
@@ -36,8 +40,11 @@ namespace {
 using BenchSchool::Encryption;
 using BenchSchool::studentCode;
 
-// The students left for first scans of the day when today's list is long.
-constexpr int kLeftToScan = 40;
+// The students left for first scans of the day when today's list is long:
+// enough for every benchmark of a copy (20 scans each, two students a scan
+// with the second station).
+constexpr int kLeftToScan = 100;
+constexpr int kScans = 20;
 // A Monday after the school's last month (April 2024): today's list holds
 // only the scans made here.
 const QDate kToday(2024, 5, 27);
@@ -71,9 +78,21 @@ public:
         if (!s->grow(rows)) return nullptr;
         return s.get();
     }
+    // A second station on the same file: another connection, with the key.
+    std::shared_ptr<Database> secondStation() {
+        if (!other_) {
+            QString err;
+            other_ = Database::open(school_.path(),
+                                    encryption_ == Encryption::Encrypted ? BenchSchool::kKey : QByteArray(), &err);
+        }
+        return other_;
+    }
     // Removes the copy (the last benchmark of the copies is done).
     static void release() { current().reset(); }
-    ~Station() { Clock::reset(); }
+    ~Station() {
+        other_.reset();
+        Clock::reset();
+    }
     // The next student not yet scanned today; -1 when none is left.
     int nextNew() { return rows_ < BenchSchool::studentCount() ? rows_++ : -1; }
     int rows() const { return rows_; }
@@ -102,6 +121,7 @@ private:
 
     BenchSchool::WorkingCopy school_;
     Encryption encryption_;
+    std::shared_ptr<Database> other_;
     int rows_ = 0;
 };
 
@@ -154,14 +174,17 @@ int todayRows(int64_t arg) {
     return arg > 0 ? static_cast<int>(arg) : BenchSchool::studentCount() - kLeftToScan;
 }
 
-// range(0): today's rows (0: all students but 40); range(1): encrypted;
-// range(2): 1 for a first scan of the day, 0 for a repeated one.
+// range(0): today's rows (0: all students but 100); range(1): encrypted;
+// range(2): 1 for a first scan of the day, 0 for a repeated one; range(3): 1
+// when a second station commits a scan before each timed scan.
 void BM_Scan(benchmark::State& state) {
     const int rows = todayRows(state.range(0));
     const auto encryption = state.range(1) ? Encryption::Encrypted : Encryption::Plain;
     const bool first = state.range(2) == 1;
+    const bool secondStation = state.range(3) == 1;
     Station* s = Station::get(encryption, rows);
-    if (!s) {
+    const std::shared_ptr<Database> other = s ? (secondStation ? s->secondStation() : nullptr) : nullptr;
+    if (!s || (secondStation && !other)) {
         state.SkipWithError("no school with today's scans");
         return;
     }
@@ -169,6 +192,20 @@ void BM_Scan(benchmark::State& state) {
     std::vector<double> scanMs, bareMs, ratios;
     int repeated = 0;
     for (auto _ : state) {
+        int added = 0;
+        if (secondStation) {
+            const int i = s->nextNew();
+            if (i < 0) {
+                state.SkipWithError("no student left for the second station");
+                break;
+            }
+            const ScanRecorder::Scan scan = ScanRecorder::ScanCode(other, studentCode(i), Clock::now());
+            if (!scan.recording.dailyAdded) {
+                state.SkipWithError("the second station's scan was not stored");
+                break;
+            }
+            ++added;
+        }
         QString code;
         if (first) {
             const int i = s->nextNew();
@@ -177,13 +214,14 @@ void BM_Scan(benchmark::State& state) {
                 break;
             }
             code = studentCode(i);
+            ++added;
         } else {
             code = studentCode(repeated++ % s->rows());
         }
         const int before = w.list->rowCount();
         const double bare = BenchSchool::bareCommitMs();
-        const double scan = w.enter(code, first);
-        if (scan < 0 || w.list->rowCount() != before + (first ? 1 : 0)) {
+        const double scan = w.enter(code, added > 0);
+        if (scan < 0 || w.list->rowCount() != before + added) {
             state.SkipWithError("the window did not show the scan");
             break;
         }
@@ -196,7 +234,7 @@ void BM_Scan(benchmark::State& state) {
     state.counters["bare_ms"] = median(bareMs);
     state.counters["x_bare"] = median(ratios);
     state.counters["budget_x"] = rows > 10000 ? 3 : 2;
-    if (state.range(0) == 0 && encryption == Encryption::Encrypted && !first) Station::release();
+    if (state.range(0) == 0 && encryption == Encryption::Encrypted && !first && secondStation) Station::release();
 }
 
 void BM_BareCommit(benchmark::State& state) {
@@ -211,13 +249,14 @@ void BM_BareCommit(benchmark::State& state) {
 // Each copy's benchmarks together, the shorter list first: the copy is made
 // once and grows.
 void scanArguments(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"rows", "encrypted", "first"});
+    b->ArgNames({"rows", "encrypted", "first", "station"});
     for (int encrypted : {0, 1})
         for (int rows : {2000, 0})
-            for (int first : {1, 0}) b->Args({rows, encrypted, first});
+            for (int first : {1, 0})
+                for (int station : {0, 1}) b->Args({rows, encrypted, first, station});
 }
 
 }  // namespace
 
 BENCHMARK(BM_BareCommit)->Arg(0)->Arg(1)->ArgName("encrypted")->Iterations(31)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Scan)->Apply(scanArguments)->Iterations(kLeftToScan / 2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scan)->Apply(scanArguments)->Iterations(kScans)->UseRealTime()->Unit(benchmark::kMillisecond);
