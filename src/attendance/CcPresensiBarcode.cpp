@@ -160,6 +160,14 @@ class TodayListView : public QTreeView {
 public:
     using QTreeView::QTreeView;
 
+    void setModel(QAbstractItemModel* model) override {
+        QTreeView::setModel(model);
+        // A layout still owed to an earlier change (the list read whole just
+        // before) is done first, with the repaint it asks for.
+        if (model)
+            connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] { executeDelayedItemsLayout(); });
+    }
+
 protected:
     void rowsInserted(const QModelIndex& parent, int start, int end) override {
         QTreeView::rowsInserted(parent, start, end);

@@ -265,7 +265,7 @@ QImage onScreen(QTreeView* list) {
 // for pixel, the list a window opened afresh paints; a row that lands below
 // the rows in view paints nothing.
 TEST_F(ScanListTest, TheRowsOnScreenMoveAndOnlyTheNewRowIsPainted) {
-    for (int i = 1; i <= 4; ++i) addStudent(QStringLiteral("S%1").arg(i), QStringLiteral("Siswa %1").arg(i), "X-1");
+    for (int i = 1; i <= 5; ++i) addStudent(QStringLiteral("S%1").arg(i), QStringLiteral("Siswa %1").arg(i), "X-1");
     for (int i = 0; i < 40; ++i)
         addDaily(db(), QStringLiteral("HAND-%1").arg(i), QStringLiteral("2024-05-27 06:%1:00").arg(i, 2, 10, QLatin1Char('0')),
                  QStringLiteral("H%1").arg(i));
@@ -279,11 +279,12 @@ TEST_F(ScanListTest, TheRowsOnScreenMoveAndOnlyTheNewRowIsPainted) {
     ASSERT_GT(inView, 4);
     ASSERT_LT(inView, 30);  // the rows of 06:10 and before are out of view
     std::shared_ptr<Database> other = otherStation();
+    constexpr int kWholeList = -1;
 
     struct Step {
         const char* what;
         std::function<void()> act;
-        int paintedRows;  // what is painted, in rows of the list
+        int paintedRows;  // what is painted, in rows of the list (kWholeList: all of it)
     };
     const std::vector<Step> steps{
         {"a first scan: a new row at the top", [&] { scan("S1"); }, 1},
@@ -306,6 +307,16 @@ TEST_F(ScanListTest, TheRowsOnScreenMoveAndOnlyTheNewRowIsPainted) {
              scan("S4");
          },
          2},
+        {"another station changes a row, then two scans at once: the first reads the list whole, the second adds its row",
+         [&] {
+             WriteUnit unit(other);
+             unit.run("UPDATE Presensi SET SiswaNama = 'Renamed' WHERE Faktur = 'HAND-39'");
+             ASSERT_TRUE(unit.commit().stored());
+             scan("S1");
+             at(2024, 5, 27, 7, 0, 20);
+             scan("S5");
+         },
+         kWholeList},
         {"another station's scan and one here", [&] {
              ScanRecorder::ScanCode(other, "S2", QDateTime(QDate(2024, 5, 27), QTime(7, 0, 30)));
              at(2024, 5, 27, 7, 1);
@@ -319,7 +330,10 @@ TEST_F(ScanListTest, TheRowsOnScreenMoveAndOnlyTheNewRowIsPainted) {
         settle();
         int painted = 0;  // pixels
         for (const QRect& r : parts.painted) painted += r.width() * r.height();
-        EXPECT_EQ(painted, step.paintedRows * rowHeight * lv->viewport()->width()) << step.what;
+        const QSize port = lv->viewport()->size();
+        EXPECT_EQ(painted, step.paintedRows == kWholeList ? port.width() * port.height()
+                                                          : step.paintedRows * rowHeight * port.width())
+            << step.what;
         const QImage shown = onScreen(lv);
 
         CcPresensiBarcode fresh;
