@@ -18,6 +18,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QTreeView>
 #include <algorithm>
@@ -160,6 +163,32 @@ class TodayListView : public QTreeView {
 public:
     using QTreeView::QTreeView;
 
+    // What a scroll bar draws: its place, its thumb, and whether it stands at
+    // either end (an arrow that cannot move is drawn so).
+    struct BarLook {
+        QRect rect, thumb;
+        bool atStart = false, atEnd = false;
+        bool operator==(const BarLook& o) const {
+            return rect == o.rect && thumb == o.thumb && atStart == o.atStart && atEnd == o.atEnd;
+        }
+    };
+    static BarLook lookOf(const QScrollBar* bar) {
+        QStyleOptionSlider opt;
+        opt.initFrom(bar);
+        opt.subControls = QStyle::SC_All;
+        opt.orientation = bar->orientation();
+        if (opt.orientation == Qt::Horizontal) opt.state |= QStyle::State_Horizontal;
+        opt.minimum = bar->minimum();
+        opt.maximum = bar->maximum();
+        opt.sliderPosition = bar->sliderPosition();
+        opt.sliderValue = bar->value();
+        opt.singleStep = bar->singleStep();
+        opt.pageStep = bar->pageStep();
+        opt.upsideDown = bar->invertedAppearance();
+        const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+        return {bar->rect(), thumb, opt.sliderValue == opt.minimum, opt.sliderValue == opt.maximum};
+    }
+
     void setModel(QAbstractItemModel* model) override {
         QTreeView::setModel(model);
         // A layout still owed to an earlier change (the list read whole just
@@ -172,12 +201,27 @@ protected:
     void rowsInserted(const QModelIndex& parent, int start, int end) override {
         QTreeView::rowsInserted(parent, start, end);
         QWidget* port = viewport();
-        if (parent.isValid() || !port->isVisible() || port->testAttribute(Qt::WA_UpdatesDisabled)) return;
+        if (parent.isValid() || !port->isVisible() || !updatesEnabled() || !port->updatesEnabled()) return;
         // Lay the rows out now, without the repaint of the whole list that a
-        // layout asks for: what is on screen only moves.
-        port->setAttribute(Qt::WA_UpdatesDisabled, true);
-        executeDelayedItemsLayout();
-        port->setAttribute(Qt::WA_UpdatesDisabled, false);
+        // layout asks for: what is on screen only moves, and the column
+        // headers stay as they are. When the scroll bar is shown already, it
+        // stays shown as the list grows and only its range changes: the
+        // layout of the frame around the list would repaint both scroll bars
+        // and the frame as they were, and the bar is repainted only when its
+        // thumb or arrows look otherwise (a long day's thumb is at its least
+        // length and stays where it was).
+        QScrollBar* bar = verticalScrollBar();
+        const bool barStays = bar->isVisible() && bar->maximum() > bar->minimum();
+        const BarLook before = lookOf(bar);
+        std::vector<QWidget*> quiet{port, header()->viewport()};
+        if (barStays) quiet.insert(quiet.end(), {bar, bar->parentWidget(), horizontalScrollBar()->parentWidget()});
+        {
+            const QSignalBlocker sameBars(barStays ? bar : nullptr);
+            for (QWidget* w : quiet) w->setAttribute(Qt::WA_UpdatesDisabled, true);
+            executeDelayedItemsLayout();
+            for (QWidget* w : quiet) w->setAttribute(Qt::WA_UpdatesDisabled, false);
+        }
+        if (barStays && !(lookOf(bar) == before)) bar->update();
         int column = 0;
         while (column < header()->count() && isColumnHidden(column)) ++column;
         const QRect first = visualRect(model()->index(start, column));
@@ -219,9 +263,10 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int leftTw
     return l;
 }
 
+// A shown label sizes itself to its text; a hidden one only holds its value.
 void setLabel(QLabel* l, const QString& text) {
     l->setText(text);
-    l->adjustSize();
+    if (!l->isHidden()) l->adjustSize();
 }
 
 // Maximised and full screen, as a window manager understands it; a kiosk

@@ -15,6 +15,7 @@
 #include <QPaintEvent>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QSignalSpy>
 #include <QTreeView>
@@ -250,12 +251,28 @@ protected:
     }
 };
 
-// The list's pixels as the window shows them (its backing store, flushed),
-// not painted afresh for the picture.
-QImage onScreen(QTreeView* list) {
-    QWidget* port = list->viewport();
-    const QRect r(port->mapTo(port->window(), QPoint(0, 0)), port->size());
-    return port->window()->screen()->grabWindow(port->window()->winId(), r.x(), r.y(), r.width(), r.height()).toImage();
+// A widget's pixels as its window shows them (the window's backing store, as
+// flushed), not painted afresh for the picture.
+QImage onScreen(QWidget* w) {
+    const QRect r(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+    return w->window()->screen()->grabWindow(w->window()->winId(), r.x(), r.y(), r.width(), r.height()).toImage();
+}
+
+// The list as a window opened afresh on the same file paints it: the same
+// cells, and the same pixels of the whole list (headers, frame, scroll bars).
+void expectAsAFreshWindowShowsIt(CcPresensiBarcode* window, QTreeView* list, const char* what) {
+    const QImage shown = onScreen(list);
+    CcPresensiBarcode fresh;
+    fresh.setGeometry(window->geometry());
+    fresh.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+    settle();
+    auto* freshList = fresh.findChild<QTreeView*>("LV1");
+    EXPECT_EQ(cells(list->model()), cells(freshList->model())) << what;
+    EXPECT_TRUE(shown == onScreen(freshList)) << what;
+    fresh.hide();
+    window->activateWindow();
+    settle();
 }
 
 }  // namespace
@@ -334,19 +351,34 @@ TEST_F(ScanListTest, TheRowsOnScreenMoveAndOnlyTheNewRowIsPainted) {
         EXPECT_EQ(painted, step.paintedRows == kWholeList ? port.width() * port.height()
                                                           : step.paintedRows * rowHeight * port.width())
             << step.what;
-        const QImage shown = onScreen(lv);
-
-        CcPresensiBarcode fresh;
-        fresh.setGeometry(window->geometry());
-        fresh.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
-        settle();
-        auto* freshList = fresh.findChild<QTreeView*>("LV1");
-        EXPECT_EQ(cells(lv->model()), cells(freshList->model())) << step.what;
-        EXPECT_TRUE(shown == onScreen(freshList)) << step.what;
-        fresh.hide();
-        window->activateWindow();
-        settle();
+        expectAsAFreshWindowShowsIt(window, lv, step.what);
     }
+}
+
+// On a long day the scroll bar's thumb is at its least length at the top: a
+// scan paints its row and leaves the scroll bar as it was drawn, and the list
+// is still, pixel for pixel, the one a fresh window paints.
+TEST_F(ScanListTest, OnALongDayAScanLeavesTheScrollBarAsItWas) {
+    addStudent("S1", "Siswa 1", "X-1");
+    {
+        WriteUnit unit(MainConnection);
+        for (int i = 0; i < 3000; ++i)
+            unit.run("INSERT INTO Presensi (Faktur, Tanggal, Waktu, SiswaKode, SiswaNama) VALUES (?, ?, ?, ?, 'Hand')",
+                     {QStringLiteral("HAND-%1").arg(i), "2024-05-27 00:00:00",
+                      QTime(6, 0).addSecs(i).toString("'2024-05-27 'HH:mm:ss"), QStringLiteral("H%1").arg(i)});
+        ASSERT_TRUE(unit.commit().stored());
+    }
+    at(2024, 5, 27, 7, 0);
+    open();
+    settle();
+    QTreeView* lv = list();
+    ASSERT_TRUE(lv->verticalScrollBar()->isVisible());
+    PaintedParts bar(lv->verticalScrollBar());
+    PaintedParts rows(lv->viewport());
+    scan("S1");
+    settle();
+    EXPECT_TRUE(bar.painted.isEmpty());
+    EXPECT_EQ(rows.painted.boundingRect().height(), lv->visualRect(lv->model()->index(0, 3)).height());
+    expectAsAFreshWindowShowsIt(window, lv, "a first scan on a day of 3,000 rows");
 }
 
