@@ -151,6 +151,8 @@ struct Window {
         window->show();
         for (int i = 0; i < 1000 && listPaints.count == 0; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
+    double handledMs = 0;  // of the last scan: until its Enter was handled (recorded, the list's rows put in)
+
     // Enter in the scan box, until the window has painted what changed: the
     // list when it has a new row, else the scan's time. Negative when nothing
     // was painted within a second.
@@ -161,6 +163,7 @@ struct Window {
         const int before = awaited.count;
         const auto t0 = std::chrono::steady_clock::now();
         QCoreApplication::sendEvent(box, &press);
+        handledMs = msSince(t0);
         while (awaited.count == before) {
             if (msSince(t0) > 1000) return -1;
             QApplication::processEvents(QEventLoop::AllEvents);
@@ -169,7 +172,7 @@ struct Window {
     }
 };
 
-// Rows in today's list for a benchmark argument: 0 means all students but 40.
+// Rows in today's list for a benchmark argument: 0 means all students but 100.
 int todayRows(int64_t arg) {
     return arg > 0 ? static_cast<int>(arg) : BenchSchool::studentCount() - kLeftToScan;
 }
@@ -189,7 +192,7 @@ void BM_Scan(benchmark::State& state) {
         return;
     }
     Window w;
-    std::vector<double> scanMs, bareMs, ratios;
+    std::vector<double> scanMs, handledMs, bareMs, ratios;
     int repeated = 0;
     for (auto _ : state) {
         int added = 0;
@@ -226,11 +229,13 @@ void BM_Scan(benchmark::State& state) {
             break;
         }
         scanMs.push_back(scan);
+        handledMs.push_back(w.handledMs);
         bareMs.push_back(bare);
         ratios.push_back(scan / bare);
     }
     state.counters["rows_today"] = w.list->rowCount();
     state.counters["scan_ms"] = median(scanMs);
+    state.counters["handled_ms"] = median(handledMs);
     state.counters["bare_ms"] = median(bareMs);
     state.counters["x_bare"] = median(ratios);
     state.counters["budget_x"] = rows > 10000 ? 3 : 2;
