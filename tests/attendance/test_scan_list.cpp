@@ -258,10 +258,17 @@ QImage onScreen(QWidget* w) {
     return w->window()->screen()->grabWindow(w->window()->winId(), r.x(), r.y(), r.width(), r.height()).toImage();
 }
 
-// The list as a window opened afresh on the same file paints it: the same
+// The list as its window shows it after a run of moves and partial repaints
+// is the list painted whole again, and (`asFresh`, when nothing in it is
+// selected) the list a window opened afresh on the same file paints: the same
 // cells, and the same pixels of the whole list (headers, frame, scroll bars).
-void expectAsAFreshWindowShowsIt(CcPresensiBarcode* window, QTreeView* list, const char* what) {
+void expectAsPaintedWhole(CcPresensiBarcode* window, QTreeView* list, const char* what, bool asFresh = true) {
     const QImage shown = onScreen(list);
+    for (QWidget* w : list->findChildren<QWidget*>()) w->update();
+    list->update();
+    settle();
+    EXPECT_TRUE(shown == onScreen(list)) << what << ": not as painted whole";
+    if (!asFresh) return;
     CcPresensiBarcode fresh;
     fresh.setGeometry(window->geometry());
     fresh.show();
@@ -269,7 +276,7 @@ void expectAsAFreshWindowShowsIt(CcPresensiBarcode* window, QTreeView* list, con
     settle();
     auto* freshList = fresh.findChild<QTreeView*>("LV1");
     EXPECT_EQ(cells(list->model()), cells(freshList->model())) << what;
-    EXPECT_TRUE(shown == onScreen(freshList)) << what;
+    EXPECT_TRUE(shown == onScreen(freshList)) << what << ": not as a fresh window";
     fresh.hide();
     window->activateWindow();
     settle();
@@ -282,7 +289,7 @@ void expectAsAFreshWindowShowsIt(CcPresensiBarcode* window, QTreeView* list, con
 // for pixel, the list a window opened afresh paints; a row that lands below
 // the rows in view paints nothing.
 TEST_F(ScanListTest, TheRowsOnScreenMoveAndOnlyTheNewRowIsPainted) {
-    for (int i = 1; i <= 5; ++i) addStudent(QStringLiteral("S%1").arg(i), QStringLiteral("Siswa %1").arg(i), "X-1");
+    for (int i = 1; i <= 7; ++i) addStudent(QStringLiteral("S%1").arg(i), QStringLiteral("Siswa %1").arg(i), "X-1");
     for (int i = 0; i < 40; ++i)
         addDaily(db(), QStringLiteral("HAND-%1").arg(i), QStringLiteral("2024-05-27 06:%1:00").arg(i, 2, 10, QLatin1Char('0')),
                  QStringLiteral("H%1").arg(i));
@@ -302,6 +309,7 @@ TEST_F(ScanListTest, TheRowsOnScreenMoveAndOnlyTheNewRowIsPainted) {
         const char* what;
         std::function<void()> act;
         int paintedRows;  // what is painted, in rows of the list (kWholeList: all of it)
+        bool asFresh = true;  // nothing selected: a fresh window shows the same
     };
     const std::vector<Step> steps{
         {"a first scan: a new row at the top", [&] { scan("S1"); }, 1},
@@ -340,6 +348,24 @@ TEST_F(ScanListTest, TheRowsOnScreenMoveAndOnlyTheNewRowIsPainted) {
              scan("S3");
          },
          2},
+        // The list leaving the focus repaints it whole (its selected row is
+        // drawn otherwise); the selection stays on the row, which moved down.
+        {"the first row clicked, then a scan typed while the list has the focus",
+         [&] {
+             QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualRect(lv->model()->index(0, 3)).center());
+             settle();
+             ASSERT_TRUE(lv->hasFocus());
+             at(2024, 5, 27, 7, 1, 30);
+             QTest::keyClicks(lv, "S6");
+             QTest::keyClick(lv, Qt::Key_Return);
+             EXPECT_EQ(lv->selectionModel()->selectedRows().value(0).row(), 1);
+         },
+         kWholeList, false},
+        {"a scan with a row selected", [&] {
+             at(2024, 5, 27, 7, 1, 40);
+             scan("S7");
+         },
+         1, false},
     };
     for (const Step& step : steps) {
         PaintedParts parts(lv->viewport());
@@ -351,7 +377,7 @@ TEST_F(ScanListTest, TheRowsOnScreenMoveAndOnlyTheNewRowIsPainted) {
         EXPECT_EQ(painted, step.paintedRows == kWholeList ? port.width() * port.height()
                                                           : step.paintedRows * rowHeight * port.width())
             << step.what;
-        expectAsAFreshWindowShowsIt(window, lv, step.what);
+        expectAsPaintedWhole(window, lv, step.what, step.asFresh);
     }
 }
 
@@ -379,6 +405,6 @@ TEST_F(ScanListTest, OnALongDayAScanLeavesTheScrollBarAsItWas) {
     settle();
     EXPECT_TRUE(bar.painted.isEmpty());
     EXPECT_EQ(rows.painted.boundingRect().height(), lv->visualRect(lv->model()->index(0, 3)).height());
-    expectAsAFreshWindowShowsIt(window, lv, "a first scan on a day of 3,000 rows");
+    expectAsPaintedWhole(window, lv, "a first scan on a day of 3,000 rows");
 }
 

@@ -28,6 +28,7 @@ TEST_F(ScanWindowRealX, FillsTheScreenWithoutAWindowManager) {
 TEST_F(ScanWindowRealX, ScannedKeysReachTheScanBoxAlsoAfterAClickOnTheList) {
     addStudent("S0001", "Ani", "X-1");
     addStudent("S0002", "Budi", "X-2");
+    addStudent("S0003", "Citra", "X-3");
     at(2024, 5, 27, 7, 5, 9);
     open();
     EXPECT_EVENTUALLY_EQ(RealX::focusWindow(), window.data());
@@ -54,4 +55,25 @@ TEST_F(ScanWindowRealX, ScannedKeysReachTheScanBoxAlsoAfterAClickOnTheList) {
     const int margins = 2 * (list()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list()) + 1);
     EXPECT_LE(QFontMetrics(list()->font()).horizontalAdvance(time) + margins, list()->columnWidth(3))
         << "the list's font: " << QFontInfo(list()->font()).family().toStdString();
+
+    // A third scan with the focus back in the scan box: the rows on screen
+    // are moved down for the new row, not painted again, and what the screen
+    // shows is the list painted whole.
+    at(2024, 5, 27, 7, 7, 0);
+    ASSERT_TRUE(RealX::type("S0003"));
+    ASSERT_TRUE(RealX::key("Return"));
+    EXPECT_EVENTUALLY_EQ(count("Presensi"), 3);
+    EXPECT_EQ(listColumn(7), (QStringList{"S0003", "S0002", "S0001"}));
+    const auto onScreen = [this] {
+        QWidget* lv = list();
+        const QPoint at = lv->mapTo(window, QPoint(0, 0));
+        return window->screen()->grabWindow(window->winId(), at.x(), at.y(), lv->width(), lv->height()).toImage();
+    };
+    settle();
+    const QImage moved = onScreen();
+    ASSERT_FALSE(moved.isNull());
+    list()->repaint();
+    for (QWidget* w : list()->findChildren<QWidget*>()) w->repaint();
+    settle();
+    EXPECT_TRUE(onScreen() == moved);
 }
