@@ -4,8 +4,18 @@
 
 #include <sodium.h>
 
+#include <atomic>
+
 namespace {
 constexpr int kMaxLength = kPasswordMaxLength;
+
+std::atomic<bool> cheapestForTests{false};
+
+PasswordHashCost cost() {
+    if (cheapestForTests.load(std::memory_order_relaxed))
+        return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
+    return kPasswordHashCost;
+}
 
 bool tooLong(const QString& s) {
     if (s.size() <= kMaxLength) return false;
@@ -15,12 +25,15 @@ bool tooLong(const QString& s) {
 }
 }  // namespace
 
+void UseCheapestPasswordHashForTests(bool cheapest) { cheapestForTests.store(cheapest, std::memory_order_relaxed); }
+
 QString EncodePassword(const QString& plain) {
     if (tooLong(plain) || sodium_init() < 0) return {};
     const QByteArray p = plain.toUtf8();
+    const PasswordHashCost c = cost();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, p.constData(), static_cast<unsigned long long>(p.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    if (crypto_pwhash_str_alg(out, p.constData(), static_cast<unsigned long long>(p.size()), c.passes, c.memoryBytes,
+                              crypto_pwhash_ALG_ARGON2ID13) != 0)
         return {};
     return QString::fromLatin1(out);
 }

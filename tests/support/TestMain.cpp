@@ -1,5 +1,7 @@
 // The main of every test binary: an X server of its own when the tests it runs
 // are RealX ones (support/RealX.h), else offscreen when no display is set.
+// Passwords are hashed at the cheapest cost: only the tests of the hash itself
+// (core/test_password.cpp) take the program's cost.
 #include <gtest/gtest.h>
 
 #include "support/RealX.h"
@@ -7,10 +9,12 @@
 #include <QApplication>
 #include <QDir>
 
+#include "core/Password.h"
 #include "platform/SheetReader.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    UseCheapestPasswordHashForTests(true);
     const RealX::Session realX;
     if (!RealX::active() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
