@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -464,22 +465,12 @@ long peakMegabytes() {
 }  // namespace
 
 TEST_F(StudentImport, AMillionRowsAreReadAsideWithProgressInBoundedMemory) {
-    // The sheet's every row, 1,048,576 of them, three cells each.
-    const QString path = file("sejuta.xlsx");
-    {
-        WorkbookWriter wb;
-        wb.setFitColumns(false);
-        wb.setText(1, 1, QStringLiteral("Kode"));
-        wb.setText(1, 2, QStringLiteral("Nama"));
-        wb.setText(1, 3, QStringLiteral("Kelas"));
-        for (int r = 2; r <= 1048576; ++r) {
-            wb.setText(r, 1, QStringLiteral("K%1").arg(r, 7, 10, QLatin1Char('0')));
-            wb.setText(r, 2, QStringLiteral("Siswa %1").arg(r));
-            wb.setText(r, 3, QStringLiteral("X-%1").arg(r % 9));
-        }
-        QString err;
-        ASSERT_TRUE(wb.save(path, &err)) << qPrintable(err);
-    }
+    // The sheet's every row, 1,048,576 of them, three cells each: a caption
+    // row and students "K0000002", "Siswa 2", "X-2" ... "K1048576",
+    // "Siswa 1048576", "X-4", written by the workbook writer when the tests
+    // are built (tests/data/make/million_rows.cpp).
+    const QString path = QStringLiteral(TANDARA_MILLION_ROWS_XLSX);
+    ASSERT_TRUE(QFileInfo(path).isFile()) << qPrintable(path);
     QFile clear(QStringLiteral("/proc/self/clear_refs"));  // the peak from here on
     if (clear.open(QIODevice::WriteOnly)) clear.write("5");
     clear.close();
