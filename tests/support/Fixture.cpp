@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTest>
+#include <QTimer>
 
 ScriptedMessages::ScriptedMessages() {
     MessageBox::setHandler([this](const MessageBox::Shown& s) {
@@ -89,10 +90,20 @@ void typeText(QWidget* w, const QString& text) {
 void settle(int ms) {
     QElapsedTimer t;
     t.start();
-    do {
+    // Between the passes the process sleeps until an event comes (a timer of
+    // the windows, the window system, another process) or the time is up,
+    // rather than spinning: other tests run beside this one.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);  // never earlier than asked
+    for (;;) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    } while (t.elapsed() < ms);
+        const qint64 left = ms - t.elapsed();
+        if (left <= 0) break;
+        if (!deadline.isActive()) deadline.start(static_cast<int>(left));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 }
 
 QStringList OpenedFiles() {

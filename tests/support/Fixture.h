@@ -68,5 +68,6 @@ private:
 void typeText(QWidget* w, const QString& text);
 // The paths the recording shell was asked to open, in order.
 QStringList OpenedFiles();
-// Processes pending events (timers at zero, deferred deletes).
+// Processes pending events (timers at zero, deferred deletes), and goes on
+// doing so, asleep between them, until `ms` milliseconds have passed.
 void settle(int ms = 0);
