@@ -57,7 +57,9 @@ TEST_F(TwoStations, ScanningOneFileAtOnceLosesAndDoublesNothing) {
         f.close();
         auto proc = std::make_unique<QProcess>();
         proc->setProgram(QStringLiteral(SCAN_STATION));
-        proc->setArguments({DatabasePath, planFile});
+        // Neither station makes its last scan before the other has made its first.
+        proc->setArguments({DatabasePath, planFile, file(QStringLiteral("began%1").arg(station)),
+                            file(QStringLiteral("began%1").arg(1 - station))});
         stations.push_back(std::move(proc));
     }
     for (auto& p : stations) p->start();

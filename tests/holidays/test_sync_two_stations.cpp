@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSaveFile>
 #include <QTextStream>
 #include <algorithm>
 #include <map>
@@ -50,21 +51,30 @@ TEST_F(HolidaySyncStations, HolidaySyncBesideAScanStationLosesNoMarkAndWritesNoH
             marks[{moment.date().day(), c}] << "H " + moment.toString("HH:mm");
         }
     }
+    // The station makes its last scan only after a run that ended after its first.
+    const QString began = file(QStringLiteral("began")), synced = file(QStringLiteral("synced"));
     QProcess station;
     station.setProgram(QStringLiteral(SCAN_STATION));
-    station.setArguments({DatabasePath, planFile});
+    station.setArguments({DatabasePath, planFile, began, synced});
     station.start();
     ASSERT_TRUE(station.waitForStarted(10000));
 
     // Synchronise again and again while the station scans.
     std::vector<qint64> runs;
     int failures = 0;
+    bool toldStation = false;
     QElapsedTimer waited;
     waited.start();
     while (station.state() != QProcess::NotRunning && waited.elapsed() < 90000) {
         const HolidaySync::Result r = HolidaySync::Run(MainConnection);
         if (!r.ok) ++failures;
-        runs.push_back(QDateTime::currentMSecsSinceEpoch());
+        const qint64 ended = QDateTime::currentMSecsSinceEpoch();
+        runs.push_back(ended);
+        QFile firstScan(began);
+        if (!toldStation && firstScan.open(QIODevice::ReadOnly) && firstScan.readAll().toLongLong() < ended) {
+            QSaveFile f(synced);
+            toldStation = f.open(QIODevice::WriteOnly) && f.write(QByteArray::number(ended)) > 0 && f.commit();
+        }
         station.waitForFinished(20);
     }
     ASSERT_EQ(station.state(), QProcess::NotRunning);

@@ -1,21 +1,56 @@
-// A scan station as a process of its own, for the test of several stations on
-// one database file. Usage: scan_station <database> <plan>
+// A scan station as a process of its own, for the tests of several stations
+// on one database file. Usage: scan_station <database> <plan> [<began> <awaited>]
 // The plan holds one scan a line: "yyyy-MM-dd HH:mm:ss<TAB>code". Each scan
 // runs the whole road (look up, record, refill today's list). Prints
-// "stored <n> first <ms> last <ms>" (the wall clock of the first and the last
-// scan) and exits 0 only when every scan was recorded.
+// "stored <n> first <ms> last <ms>" (the wall clock before the first scan and
+// after the last one) and exits 0 only when every scan was recorded.
+//
+// With <began> and <awaited>, the station's run certainly overlaps another's,
+// however fast or slow either is: after its first scan it writes the file
+// <began> holding its "first"; before its last scan it waits until the file
+// <awaited> exists and the clock has passed the time written in it (the other
+// station's "first", or the moment a test's own work ended). A plan then holds
+// two scans or more.
 #include "attendance/ScanRecorder.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QSaveFile>
 #include <QTextStream>
+#include <QThread>
+#include <algorithm>
 #include <cstdio>
 
+namespace {
+
+bool writeMoment(const QString& path, qint64 ms) {
+    QSaveFile f(path);  // whole or not at all: the other side never reads half
+    return f.open(QIODevice::WriteOnly) && f.write(QByteArray::number(ms)) > 0 && f.commit();
+}
+
+// Waits until `path` holds a moment and the clock is past it and past `own`.
+bool awaitMoment(const QString& path, qint64 own) {
+    for (int waited = 0; waited < 120000; waited += 2) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly)) {
+            bool ok = false;
+            const qint64 moment = f.readAll().trimmed().toLongLong(&ok);
+            if (ok && QDateTime::currentMSecsSinceEpoch() > std::max(moment, own)) return true;
+        }
+        QThread::msleep(2);
+    }
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: scan_station <database> <plan>\n");
+    if (argc != 3 && argc != 5) {
+        std::fprintf(stderr, "usage: scan_station <database> <plan> [<began> <awaited>]\n");
         return 2;
     }
+    const QString began = argc == 5 ? QString::fromLocal8Bit(argv[3]) : QString();
+    const QString awaited = argc == 5 ? QString::fromLocal8Bit(argv[4]) : QString();
     QString err;
     const auto db = Database::open(QString::fromLocal8Bit(argv[1]), QByteArray(), &err);
     if (!db) {
@@ -24,14 +59,21 @@ int main(int argc, char** argv) {
     }
     QFile plan(QString::fromLocal8Bit(argv[2]));
     if (!plan.open(QIODevice::ReadOnly | QIODevice::Text)) return 2;
-    int stored = 0, scans = 0;
-    qint64 first = 0, last = 0;
+    std::vector<QStringList> scansPlanned;
     QTextStream in(&plan);
     while (!in.atEnd()) {
         const QStringList parts = in.readLine().split(QLatin1Char('\t'));
-        if (parts.size() != 2) continue;
+        if (parts.size() == 2) scansPlanned.push_back(parts);
+    }
+    int stored = 0, scans = 0;
+    qint64 first = 0, last = 0;
+    for (const QStringList& parts : scansPlanned) {
         const QDateTime moment = QDateTime::fromString(parts[0], QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!first) first = QDateTime::currentMSecsSinceEpoch();
+        if (!awaited.isEmpty() && scans == static_cast<int>(scansPlanned.size()) - 1 && !awaitMoment(awaited, first)) {
+            std::fprintf(stderr, "%s never came\n", qPrintable(awaited));
+            return 3;
+        }
         const ScanRecorder::Scan s = ScanRecorder::ScanCode(db, parts[1], moment);
         const TextTable today = ScanRecorder::TodayList(db.get(), moment.date());
         ++scans;
@@ -41,6 +83,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "scan %d (%s) not recorded: found %d stored %d marked %d list %d %s\n", scans,
                          qPrintable(parts[1]), static_cast<int>(s.lookup.found), s.recording.stored,
                          s.recording.dayMarked, today.ok, qPrintable(today.error));
+        if (scans == 1 && !began.isEmpty() && !writeMoment(began, first)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(began));
+            return 3;
+        }
         last = QDateTime::currentMSecsSinceEpoch();
     }
     std::printf("stored %d first %lld last %lld\n", stored, static_cast<long long>(first), static_cast<long long>(last));
