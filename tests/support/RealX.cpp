@@ -205,6 +205,15 @@ Arrivals& arrivals() {
     return ::testing::AssertionSuccess();
 }
 
+// The atom of `name` on the X server (made when it is new).
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(qstrlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(r);
+    return a;
+}
+
 }  // namespace
 
 bool active() { return server().running; }
@@ -228,17 +237,22 @@ Session::~Session() { server().stop(); }
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult clickScreen(QPoint at) {
+    // "mousemove --sync" waits for the pointer to move: to where it already
+    // is, it would wait for ever.
+    QStringList args;
+    if (QCursor::pos() != at)
+        args << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(at.x())
+             << QString::number(at.y());
+    args << QStringLiteral("click") << QStringLiteral("1");
+    return xdotool(args);
+}
+
 ::testing::AssertionResult click(QWidget* w, QPoint at) {
     if (at == QPoint(-1, -1)) at = w->rect().center();
     const QPoint g = w->mapToGlobal(at);
     const int before = arrivals().releases;
-    // "mousemove --sync" waits for the pointer to move: to where it already
-    // is, it would wait for ever.
-    QStringList args;
-    if (QCursor::pos() != g)
-        args << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(g.x()) << QString::number(g.y());
-    args << QStringLiteral("click") << QStringLiteral("1");
-    const auto sent = xdotool(args);
+    const auto sent = clickScreen(g);
     if (!sent) return sent;
     if (!QTest::qWaitFor([before] { return arrivals().releases > before; }, kArriveMs))
         return ::testing::AssertionFailure() << "a click at " << g.x() << "," << g.y() << " on "
@@ -330,19 +344,12 @@ QImage grab(QWidget* w) {
     const WId id = win->internalWinId();
     if (!x11 || !id) return ::testing::AssertionFailure() << win->objectName().toStdString() << " has no X window";
     xcb_connection_t* c = x11->connection();
-    const auto atom = [c](const char* name) {
-        xcb_intern_atom_reply_t* r =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(qstrlen(name)), name), nullptr);
-        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(r);
-        return a;
-    };
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = static_cast<xcb_window_t>(id);
-    message.type = atom("WM_PROTOCOLS");
-    message.data.data32[0] = atom("WM_DELETE_WINDOW");
+    message.type = atom(c, "WM_PROTOCOLS");
+    message.data.data32[0] = atom(c, "WM_DELETE_WINDOW");
     message.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(c, 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
     xcb_flush(c);
@@ -394,6 +401,57 @@ QList<quint32> property(QWidget* w, const char* name) {
     free(reply);
     free(atom);
     return values;
+}
+
+QList<ForeignWindow> windowsOf(qint64 pid) {
+    QList<ForeignWindow> out;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return out;
+    xcb_connection_t* c = x11->connection();
+    const xcb_atom_t pidAtom = atom(c, "_NET_WM_PID"), netName = atom(c, "_NET_WM_NAME"), utf8 = atom(c, "UTF8_STRING");
+    const auto text = [c](xcb_window_t w, xcb_atom_t property, xcb_atom_t type) {
+        QByteArray value;
+        xcb_get_property_reply_t* r =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, type, 0, 4096), nullptr);
+        if (r && r->format == 8)
+            value = QByteArray(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
+        free(r);
+        return value;
+    };
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+    if (!tree) return out;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+        const xcb_window_t w = children[i];
+        xcb_get_property_reply_t* p =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, w, pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+        const bool his = p && p->format == 32 && xcb_get_property_value_length(p) == 4 &&
+                         *static_cast<const quint32*>(xcb_get_property_value(p)) == static_cast<quint32>(pid);
+        free(p);
+        if (!his) continue;
+        ForeignWindow f;
+        f.id = w;
+        const QByteArray utf8Name = text(w, netName, utf8);
+        f.name = utf8Name.isEmpty() ? QString::fromLatin1(text(w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING))
+                                    : QString::fromUtf8(utf8Name);
+        if (xcb_get_window_attributes_reply_t* a =
+                xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr)) {
+            f.viewable = a->map_state == XCB_MAP_STATE_VIEWABLE;
+            free(a);
+        }
+        if (xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr)) {
+            if (xcb_translate_coordinates_reply_t* t =
+                    xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), nullptr)) {
+                f.geometry = QRect(t->dst_x, t->dst_y, g->width, g->height);
+                free(t);
+            }
+            free(g);
+        }
+        out << f;
+    }
+    free(tree);
+    return out;
 }
 
 QString atomName(quint32 atom) {

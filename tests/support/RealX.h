@@ -80,6 +80,21 @@ QString atomName(quint32 atom);
 // "fixed size" or "sizable". A fixed dialog: {"DIALOG", "close", "fixed size"}.
 QStringList frame(QWidget* w);
 
+// A top-level window of another program on this X server, as a window
+// manager reads it.
+struct ForeignWindow {
+    quint32 id = 0;
+    QString name;      // _NET_WM_NAME, else WM_NAME
+    QRect geometry;    // root coordinates
+    bool viewable = false;
+};
+// The top-level windows of the process `pid` (their _NET_WM_PID), bottom to
+// top as the server stacks them.
+QList<ForeignWindow> windowsOf(qint64 pid);
+// A click of the real pointer at `at` on the screen (root coordinates), for a
+// window of another program: returns once the X server has the click.
+::testing::AssertionResult clickScreen(QPoint at);
+
 // For the test main: starts the server when the selected tests want it and
 // ends it (and its files) when the run ends. Make it before the QApplication.
 class Session {
