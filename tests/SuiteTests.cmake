@@ -3,8 +3,7 @@
 #   cmake -D TEST_EXECUTABLE=<binary> -D FOLDER=<folder> -D WORKING_DIRECTORY=<dir>
 #         -D CTEST_FILE=<out.cmake> -P SuiteTests.cmake
 # One ctest test per suite, <folder>.<Suite>, running the suite's tests in one
-# process; a suite under a real X server (*RealX*) gets one per test,
-# <folder>.<Suite>.<Test>, each with an X server of its own.
+# process (a suite under a real X server, *RealX*, with one X server).
 foreach(var TEST_EXECUTABLE FOLDER WORKING_DIRECTORY CTEST_FILE)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "SuiteTests.cmake needs -D ${var}=...")
@@ -27,18 +26,11 @@ macro(add_entry name filter)
     " ENVIRONMENT QT_QPA_PLATFORM=offscreen)\n")
 endmacro()
 
-set(suite "")
 set(count 0)
 string(REPLACE "\n" ";" lines "${listing}")
 foreach(line IN LISTS lines)
   if(line MATCHES "^([^ #]+)\\.( +#.*)?$")
-    set(suite "${CMAKE_MATCH_1}")
-    if(NOT suite MATCHES "RealX")
-      add_entry("${FOLDER}.${suite}" "${suite}.*")
-      math(EXPR count "${count} + 1")
-    endif()
-  elseif(suite MATCHES "RealX" AND line MATCHES "^  ([^ #]+)")
-    add_entry("${FOLDER}.${suite}.${CMAKE_MATCH_1}" "${suite}.${CMAKE_MATCH_1}")
+    add_entry("${FOLDER}.${CMAKE_MATCH_1}" "${CMAKE_MATCH_1}.*")
     math(EXPR count "${count} + 1")
   endif()
 endforeach()

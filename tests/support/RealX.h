@@ -17,7 +17,7 @@
 //       EXPECT_EVENTUALLY_EQ(shownColumn(1), QStringList{"S1"});
 //   }
 //
-// ctest runs each test in a process of its own; when the tests a process runs
+// ctest runs each suite in a process of its own; when the tests a process runs
 // (--gtest_filter) are RealX ones, the test main starts an Xvfb of its own (a
 // free display number, a cookie of its own, ended with the process) and puts
 // the QApplication on xcb. By hand: tests_students --gtest_filter='*RealX*'.
