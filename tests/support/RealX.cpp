@@ -305,12 +305,16 @@ QImage grab(QWidget* w) {
                                              << " offers no \"" << text.toStdString() << "\" but \""
                                              << items.join("\", \"").toStdString() << "\"";
     }
-    // A person looks before picking; a release at once after the press that
-    // opened the dropdown is taken as part of that press.
-    QTest::qWait(QApplication::doubleClickInterval() + 100);
     const QModelIndex index = view->model()->index(row, combo->modelColumn(), view->rootIndex());
     view->scrollTo(index);
-    if (auto picked = click(view->viewport(), view->visualRect(index).center()); !picked) return picked;
+    const QPoint item = view->visualRect(index).center();
+    // A release soon after the press that opened the dropdown is taken as
+    // part of that press, unless the pointer has moved on some pixels since:
+    // the move to an item away from the arrow ends that, and for an item
+    // right under it the pick waits, as a person looks before picking.
+    if ((view->viewport()->mapToGlobal(item) - combo->mapToGlobal(arrow.center())).manhattanLength() <= 10)
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+    if (auto picked = click(view->viewport(), item); !picked) return picked;
     if (!QTest::qWaitFor([view] { return !view->isVisible(); }, kArriveMs))
         return ::testing::AssertionFailure() << "the dropdown of " << combo->objectName().toStdString()
                                              << " stayed open after the pick";
