@@ -465,6 +465,11 @@ long peakMegabytes() {
 }  // namespace
 
 TEST_F(StudentImport, AMillionRowsAreReadAsideWithProgressInBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The memory bound is the plain build's; AddressSanitizer's redzones and
+    // quarantine triple the peak of the same read.
+    GTEST_SKIP() << "memory bound of the plain build";
+#endif
     // The sheet's every row, 1,048,576 of them, three cells each: a caption
     // row and students "K0000002", "Siswa 2", "X-2" ... "K1048576",
     // "Siswa 1048576", "X-4", written by the workbook writer when the tests
