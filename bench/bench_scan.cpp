@@ -6,13 +6,20 @@
 // commit, and the median of those ratios is reported (x_bare), beside the
 // medians of both times.
 //
-// Today's list holds 2,000 rows, or all students but 100 (4,900 at the
-// default size, 49,900 at 50,000 students); those left are the first scans
+// Today's list holds 2,000 rows, or all students but 160 (4,840 at the
+// default size, 49,840 at 50,000 students); those left are the first scans
 // of their day. With "station:1" a second station (another connection on the
 // file) commits a first scan of another student before each timed scan (and
 // before its bare commit), so that the window has another station's row to
 // show with its own. Budget: 2 bare commits at 2,000 and 4,900 rows, 3 at
 // 49,900, with and without the second station.
+//
+// BM_ScanRecorded takes the same scans without the window: the student looked
+// up and the scan recorded in one unit of work (ScanRecorder::ScanCode), each
+// beside its own bare commit. A first scan writes a daily row into a table
+// and its three indexes and a day cell into the month sheet, about nine pages
+// where the bare commit writes two, with the same syncs: that is the floor the
+// window's time stands on.
 #include <benchmark/benchmark.h>
 
 #include "School.h"
@@ -42,8 +49,8 @@ using BenchSchool::studentCode;
 
 // The students left for first scans of the day when today's list is long:
 // enough for every benchmark of a copy (20 scans each, two students a scan
-// with the second station).
-constexpr int kLeftToScan = 100;
+// with the second station, the scans of the window and of the recording alone).
+constexpr int kLeftToScan = 160;
 constexpr int kScans = 20;
 // A Monday after the school's last month (April 2024): today's list holds
 // only the scans made here.
@@ -172,12 +179,12 @@ struct Window {
     }
 };
 
-// Rows in today's list for a benchmark argument: 0 means all students but 100.
+// Rows in today's list for a benchmark argument: 0 means all students but 160.
 int todayRows(int64_t arg) {
     return arg > 0 ? static_cast<int>(arg) : BenchSchool::studentCount() - kLeftToScan;
 }
 
-// range(0): today's rows (0: all students but 100); range(1): encrypted;
+// range(0): today's rows (0: all students but 160); range(1): encrypted;
 // range(2): 1 for a first scan of the day, 0 for a repeated one; range(3): 1
 // when a second station commits a scan before each timed scan.
 void BM_Scan(benchmark::State& state) {
@@ -242,6 +249,50 @@ void BM_Scan(benchmark::State& state) {
     if (state.range(0) == 0 && encryption == Encryption::Encrypted && !first && secondStation) Station::release();
 }
 
+// The same arguments as BM_Scan; the scan recorded without the window.
+void BM_ScanRecorded(benchmark::State& state) {
+    const int rows = todayRows(state.range(0));
+    const auto encryption = state.range(1) ? Encryption::Encrypted : Encryption::Plain;
+    const bool first = state.range(2) == 1;
+    const bool secondStation = state.range(3) == 1;
+    Station* s = Station::get(encryption, rows);
+    const std::shared_ptr<Database> other = s ? (secondStation ? s->secondStation() : nullptr) : nullptr;
+    if (!s || (secondStation && !other)) {
+        state.SkipWithError("no school with today's scans");
+        return;
+    }
+    std::vector<double> recordedMs, bareMs, ratios;
+    int repeated = 0;
+    for (auto _ : state) {
+        if (secondStation) {
+            const int i = s->nextNew();
+            if (i < 0 || !ScanRecorder::ScanCode(other, studentCode(i), Clock::now()).recording.dailyAdded) {
+                state.SkipWithError("the second station's scan was not stored");
+                break;
+            }
+        }
+        int i = repeated++ % s->rows();
+        if (first && (i = s->nextNew()) < 0) {
+            state.SkipWithError("no student left to scan for the first time today");
+            break;
+        }
+        const double bare = BenchSchool::bareCommitMs();
+        const auto t0 = std::chrono::steady_clock::now();
+        const ScanRecorder::Scan scan = ScanRecorder::ScanCode(MainConnection, studentCode(i), Clock::now());
+        const double recorded = msSince(t0);
+        if (!scan.recording.stored || scan.recording.dailyAdded != first) {
+            state.SkipWithError("the scan was not recorded as expected");
+            break;
+        }
+        recordedMs.push_back(recorded);
+        bareMs.push_back(bare);
+        ratios.push_back(recorded / bare);
+    }
+    state.counters["recorded_ms"] = median(recordedMs);
+    state.counters["bare_ms"] = median(bareMs);
+    state.counters["x_bare"] = median(ratios);
+}
+
 void BM_BareCommit(benchmark::State& state) {
     Station* s = Station::get(state.range(0) ? Encryption::Encrypted : Encryption::Plain, -1);
     if (!s) {
@@ -265,3 +316,4 @@ void scanArguments(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_BareCommit)->Arg(0)->Arg(1)->ArgName("encrypted")->Iterations(31)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scan)->Apply(scanArguments)->Iterations(kScans)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanRecorded)->Apply(scanArguments)->Iterations(kScans)->UseRealTime()->Unit(benchmark::kMillisecond);
