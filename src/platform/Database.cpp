@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <chrono>
 #include <limits>
 #include <sys/stat.h>
@@ -12,14 +13,19 @@
 
 namespace {
 
-// Another station holds the file: try again every millisecond, for 5 s at
-// most. (The engine's own busy timeout sleeps up to 100 ms between tries,
-// so a station that writes without pause can starve one that waits.)
+// How long a statement waits for another station: 5 s; a test of a wait
+// that must fail may shorten it (UseShortBusyWaitForTests).
+std::atomic<int> busyWaitMillis{5000};
+
+// Another station holds the file: try again every millisecond, for the busy
+// wait at most. (The engine's own busy timeout sleeps up to 100 ms between
+// tries, so a station that writes without pause can starve one that waits.)
 int waitForOtherStation(void*, int tries) {
     using Clock = std::chrono::steady_clock;
     thread_local Clock::time_point since;
     if (tries == 0) since = Clock::now();
-    else if (Clock::now() - since >= std::chrono::milliseconds(5000)) return 0;
+    else if (Clock::now() - since >= std::chrono::milliseconds(busyWaitMillis.load(std::memory_order_relaxed)))
+        return 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return 1;
 }
@@ -513,4 +519,8 @@ bool isPlainIdentifier(const QString& name) {
     for (QChar c : name)
         if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_')) return false;
     return true;
+}
+
+void UseShortBusyWaitForTests(bool shortWait) {
+    busyWaitMillis.store(shortWait ? 100 : 5000, std::memory_order_relaxed);
 }

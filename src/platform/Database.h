@@ -245,6 +245,10 @@ private:
 // Binds a QVariant the way the program stores it: Null, integer, real or text.
 // Booleans are stored as 0/1, dates and times as "yyyy-MM-dd HH:mm:ss".
 QString sqlDateTime(const class QDateTime& dt);
+// For tests of a wait that must fail (another station holds the file the
+// whole time): the busy wait shortened from 5 s to 100 ms, and back. The
+// program never calls it.
+void UseShortBusyWaitForTests(bool shortWait);
 // Reads a Yes/No column: a non-zero integer or the text "1" is true, anything else false.
 bool sqlBool(const QVariant& v);
 // The same reading inside a statement: an SQL expression that is 1 where

@@ -173,7 +173,10 @@ TEST_F(MassDeletion, RowsAnotherStationHoldsOrAddsMakeTheOutcomeUnfinished) {
     ASSERT_TRUE(other);
     ASSERT_TRUE(other->exec("BEGIN IMMEDIATE").ok());
     messages.answer(MessageBox::Answer::Yes);
-    click(window, "CmdSiswa");
+    {
+        const ShortBusyWait shortWait;  // the other station holds the file until the pass ended
+        click(window, "CmdSiswa");
+    }
     other->exec("ROLLBACK");
     ASSERT_EQ(messages.texts().size(), 2);
     EXPECT_EQ(messages.texts()[1], "Proses hapus tabel Siswa belum selesai dilaksanakan!\r\n"

@@ -206,6 +206,7 @@ TEST_F(DatabaseFile, AFileAnotherStationHoldsLockedFailsToOpenAfterTheBusyWait) 
     const QString path = makeEncrypted(QStringLiteral("locked.accdb"), "k");
     Station other("exclusive", path, "k");
     ASSERT_TRUE(other.ready());
+    const ShortBusyWait shortWait;  // the station holds the file until the open failed
     const auto before = snapshot(folder());
     int rc = 0;
     QString err;
@@ -220,6 +221,7 @@ TEST_F(DatabaseFile, AWriteThatWaitsForAnotherStationFailsAndSaysSo) {
     makeDatabase();
     Station other("write", DatabasePath);
     ASSERT_TRUE(other.ready());
+    const ShortBusyWait shortWait;  // the station holds the file until the write failed
     const ExecResult r = db().exec(QStringLiteral("INSERT INTO Siswa (Kode, Nama) VALUES (?, ?)"), {"S1", "Ani"});
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.rc, SQLITE_BUSY) << qPrintable(r.error);

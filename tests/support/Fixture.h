@@ -44,6 +44,15 @@ private:
     std::vector<MessageBox::Shown> shown_;
 };
 
+// While it lives, a wait for another station gives up after 100 ms instead
+// of 5 s: for a test whose other station holds the file until the wait failed.
+struct ShortBusyWait {
+    ShortBusyWait() { UseShortBusyWaitForTests(true); }
+    ~ShortBusyWait() { UseShortBusyWaitForTests(false); }
+    ShortBusyWait(const ShortBusyWait&) = delete;
+    ShortBusyWait& operator=(const ShortBusyWait&) = delete;
+};
+
 class TandaraTest : public ::testing::Test {
 protected:
     void SetUp() override;
