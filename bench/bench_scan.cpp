@@ -184,50 +184,65 @@ int todayRows(int64_t arg) {
     return arg > 0 ? static_cast<int>(arg) : BenchSchool::studentCount() - kLeftToScan;
 }
 
-// range(0): today's rows (0: all students but 160); range(1): encrypted;
-// range(2): 1 for a first scan of the day, 0 for a repeated one; range(3): 1
-// when a second station commits a scan before each timed scan.
-void BM_Scan(benchmark::State& state) {
-    const int rows = todayRows(state.range(0));
-    const auto encryption = state.range(1) ? Encryption::Encrypted : Encryption::Plain;
-    const bool first = state.range(2) == 1;
-    const bool secondStation = state.range(3) == 1;
-    Station* s = Station::get(encryption, rows);
-    const std::shared_ptr<Database> other = s ? (secondStation ? s->secondStation() : nullptr) : nullptr;
-    if (!s || (secondStation && !other)) {
-        state.SkipWithError("no school with today's scans");
-        return;
+// A benchmark's scans: its arguments, its copy of the school and, with
+// "station:1", the second station. range(0): today's rows (0: all students
+// but 160); range(1): encrypted; range(2): 1 for a first scan of the day, 0
+// for a repeated one; range(3): 1 when a second station commits a scan before
+// each timed scan.
+struct Scans {
+    explicit Scans(benchmark::State& state)
+        : rows(todayRows(state.range(0))),
+          encryption(state.range(1) ? Encryption::Encrypted : Encryption::Plain),
+          first(state.range(2) == 1),
+          secondStation(state.range(3) == 1),
+          station(Station::get(encryption, rows)),
+          other(station && secondStation ? station->secondStation() : nullptr) {
+        if (!station || (secondStation && !other)) state.SkipWithError("no school with today's scans");
     }
+    bool ready() const { return station && (!secondStation || other); }
+
+    // Before a timed scan: the second station's first scan of another
+    // student, committed. False, with the benchmark stopped, when it failed.
+    bool otherStationScans(benchmark::State& state) {
+        if (!secondStation) return true;
+        const int i = station->nextNew();
+        if (i < 0 || !ScanRecorder::ScanCode(other, studentCode(i), Clock::now()).recording.dailyAdded) {
+            state.SkipWithError("the second station's scan was not stored");
+            return false;
+        }
+        return true;
+    }
+    // The code of the timed scan: a student not yet scanned today for a
+    // first scan, else the next of those scanned. Empty, with the benchmark
+    // stopped, when no student is left.
+    QString next(benchmark::State& state) {
+        if (!first) return studentCode(repeated++ % station->rows());
+        const int i = station->nextNew();
+        if (i < 0) {
+            state.SkipWithError("no student left to scan for the first time today");
+            return {};
+        }
+        return studentCode(i);
+    }
+
+    const int rows;
+    const Encryption encryption;
+    const bool first, secondStation;
+    Station* const station;
+    const std::shared_ptr<Database> other;
+    int repeated = 0;
+};
+
+void BM_Scan(benchmark::State& state) {
+    Scans scans(state);
+    if (!scans.ready()) return;
     Window w;
     std::vector<double> scanMs, handledMs, bareMs, ratios;
-    int repeated = 0;
     for (auto _ : state) {
-        int added = 0;
-        if (secondStation) {
-            const int i = s->nextNew();
-            if (i < 0) {
-                state.SkipWithError("no student left for the second station");
-                break;
-            }
-            const ScanRecorder::Scan scan = ScanRecorder::ScanCode(other, studentCode(i), Clock::now());
-            if (!scan.recording.dailyAdded) {
-                state.SkipWithError("the second station's scan was not stored");
-                break;
-            }
-            ++added;
-        }
-        QString code;
-        if (first) {
-            const int i = s->nextNew();
-            if (i < 0) {
-                state.SkipWithError("no student left to scan for the first time today");
-                break;
-            }
-            code = studentCode(i);
-            ++added;
-        } else {
-            code = studentCode(repeated++ % s->rows());
-        }
+        if (!scans.otherStationScans(state)) break;
+        const QString code = scans.next(state);
+        if (code.isEmpty()) break;
+        const int added = (scans.secondStation ? 1 : 0) + (scans.first ? 1 : 0);
         const int before = w.list->rowCount();
         const double bare = BenchSchool::bareCommitMs();
         const double scan = w.enter(code, added > 0);
@@ -245,42 +260,23 @@ void BM_Scan(benchmark::State& state) {
     state.counters["handled_ms"] = median(handledMs);
     state.counters["bare_ms"] = median(bareMs);
     state.counters["x_bare"] = median(ratios);
-    state.counters["budget_x"] = rows > 10000 ? 3 : 2;
-    if (state.range(0) == 0 && encryption == Encryption::Encrypted && !first && secondStation) Station::release();
+    state.counters["budget_x"] = scans.rows > 10000 ? 3 : 2;
 }
 
 // The same arguments as BM_Scan; the scan recorded without the window.
 void BM_ScanRecorded(benchmark::State& state) {
-    const int rows = todayRows(state.range(0));
-    const auto encryption = state.range(1) ? Encryption::Encrypted : Encryption::Plain;
-    const bool first = state.range(2) == 1;
-    const bool secondStation = state.range(3) == 1;
-    Station* s = Station::get(encryption, rows);
-    const std::shared_ptr<Database> other = s ? (secondStation ? s->secondStation() : nullptr) : nullptr;
-    if (!s || (secondStation && !other)) {
-        state.SkipWithError("no school with today's scans");
-        return;
-    }
+    Scans scans(state);
+    if (!scans.ready()) return;
     std::vector<double> recordedMs, bareMs, ratios;
-    int repeated = 0;
     for (auto _ : state) {
-        if (secondStation) {
-            const int i = s->nextNew();
-            if (i < 0 || !ScanRecorder::ScanCode(other, studentCode(i), Clock::now()).recording.dailyAdded) {
-                state.SkipWithError("the second station's scan was not stored");
-                break;
-            }
-        }
-        int i = repeated++ % s->rows();
-        if (first && (i = s->nextNew()) < 0) {
-            state.SkipWithError("no student left to scan for the first time today");
-            break;
-        }
+        if (!scans.otherStationScans(state)) break;
+        const QString code = scans.next(state);
+        if (code.isEmpty()) break;
         const double bare = BenchSchool::bareCommitMs();
         const auto t0 = std::chrono::steady_clock::now();
-        const ScanRecorder::Scan scan = ScanRecorder::ScanCode(MainConnection, studentCode(i), Clock::now());
+        const ScanRecorder::Scan scan = ScanRecorder::ScanCode(MainConnection, code, Clock::now());
         const double recorded = msSince(t0);
-        if (!scan.recording.stored || scan.recording.dailyAdded != first) {
+        if (!scan.recording.stored || scan.recording.dailyAdded != scans.first) {
             state.SkipWithError("the scan was not recorded as expected");
             break;
         }
@@ -291,6 +287,9 @@ void BM_ScanRecorded(benchmark::State& state) {
     state.counters["recorded_ms"] = median(recordedMs);
     state.counters["bare_ms"] = median(bareMs);
     state.counters["x_bare"] = median(ratios);
+    // The last of the scan benchmarks: the copy and the globals it holds go.
+    if (state.range(0) == 0 && scans.encryption == Encryption::Encrypted && !scans.first && scans.secondStation)
+        Station::release();
 }
 
 void BM_BareCommit(benchmark::State& state) {
