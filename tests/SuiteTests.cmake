@@ -18,22 +18,41 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "${TEST_EXECUTABLE} --gtest_list_tests failed (${result}):\n${listing}\n${errors}")
 endif()
 
+# A suite's cost orders the suites of a first run, when ctest has no times
+# of its own yet, so that the longest start first: its number of tests, four
+# times that under a real X server (its tests drive a real pointer and keys).
 set(script "")
-macro(add_entry name filter)
+macro(add_entry suite tests)
+  set(_cost ${tests})
+  if(suite MATCHES "RealX$")
+    math(EXPR _cost "${tests} * 4")
+  endif()
   string(APPEND script
-    "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==] --gtest_also_run_disabled_tests)\n"
-    "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
-    " ENVIRONMENT QT_QPA_PLATFORM=offscreen)\n")
+    "add_test([==[${FOLDER}.${suite}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==] --gtest_also_run_disabled_tests)\n"
+    "set_tests_properties([==[${FOLDER}.${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
+    " ENVIRONMENT QT_QPA_PLATFORM=offscreen COST ${_cost})\n")
 endmacro()
 
 set(count 0)
+set(suite "")
+set(tests 0)
 string(REPLACE "\n" ";" lines "${listing}")
 foreach(line IN LISTS lines)
   if(line MATCHES "^([^ #]+)\\.( +#.*)?$")
-    add_entry("${FOLDER}.${CMAKE_MATCH_1}" "${CMAKE_MATCH_1}.*")
+    set(next ${CMAKE_MATCH_1})
+    if(suite)
+      add_entry(${suite} ${tests})
+    endif()
+    set(suite ${next})
+    set(tests 0)
     math(EXPR count "${count} + 1")
+  elseif(suite AND line MATCHES "^  [^ ]")
+    math(EXPR tests "${tests} + 1")
   endif()
 endforeach()
+if(suite)
+  add_entry(${suite} ${tests})
+endif()
 if(count EQUAL 0)
   message(FATAL_ERROR "${TEST_EXECUTABLE} lists no tests:\n${listing}")
 endif()
