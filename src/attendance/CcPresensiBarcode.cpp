@@ -10,6 +10,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -260,6 +261,17 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int leftTw
     l->move(Units::px(leftTw), Units::px(topTw));
     l->setText(text);
     l->adjustSize();
+    // Blanks at the end draw nothing: the label ends where its last
+    // character's ink does, so that it does not reach under the value shown
+    // beside it (which would paint it again with every value shown there).
+    qsizetype inked = text.size();
+    while (inked > 0 && text.at(inked - 1) == QLatin1Char(' ')) --inked;
+    if (inked > 0 && inked < text.size()) {
+        const QFontMetrics fm(l->font());
+        const QString ink = text.left(inked);
+        const int width = std::max(fm.horizontalAdvance(ink), fm.boundingRect(ink).right() + 1) + 1;
+        if (width < l->width()) l->resize(width, l->height());
+    }
     return l;
 }
 

@@ -143,6 +143,44 @@ TEST_F(ScanTest, ControlsStandInTheirPlacesAndTheListFollowsTheWindowSize) {
     EXPECT_EQ(window->findChild<QLabel*>("Image1")->geometry(), QRect(0, 0, 100, 200));
 }
 
+// The captions with blanks after their colon end at the colon: a student
+// shown paints the values beside them, not the captions again, and the
+// window looks as with the captions at the whole width of their texts.
+TEST_F(ScanTest, AScanPaintsTheValuesNotTheCaptionsBesideThem) {
+    Ribbon ribbon;
+    ribbon.picture = QPixmap(800, 600);
+    ribbon.picture.fill(QColor(200, 180, 40));
+    MainHost::setHost(&ribbon);
+    addStudent("S1", "A Rather Long Name Of A Student", "XII-IPA-1");
+    at(2024, 5, 27, 7, 5, 33);
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    settle();
+
+    struct Painted : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } painted;
+    const char* const captions[] = {"Label3", "Label4", "Label5", "Label8"};
+    for (const char* c : captions) window->findChild<QLabel*>(c)->installEventFilter(&painted);
+    scan("S1");
+    settle();
+    EXPECT_EQ(label("TxtSiswaNama"), "A Rather Long Name Of A Student");
+    EXPECT_EQ(painted.count, 0);
+
+    const QImage shown = window->grab().toImage();
+    for (const char* c : captions) {
+        QLabel* l = window->findChild<QLabel*>(c);
+        EXPECT_EQ(l->text(), "     :     ") << c;
+        l->resize(l->sizeHint());
+    }
+    EXPECT_TRUE(shown == window->grab().toImage());
+    MainHost::setHost(nullptr);
+}
+
 TEST_F(ScanTest, ThePictureBesideTheProgramCoversTheWindowElseTheRibbonsLookShows) {
     Ribbon ribbon;
     ribbon.picture.fill(Qt::red);
