@@ -36,7 +36,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeView>
+#include <QTableView>
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -149,7 +149,7 @@ protected:
 struct Window {
     std::unique_ptr<CcPresensiBarcode> window{new CcPresensiBarcode};
     QLineEdit* box = window->findChild<QLineEdit*>(QStringLiteral("TxtCari"));
-    QTreeView* view = window->findChild<QTreeView*>(QStringLiteral("LV1"));
+    QTableView* view = window->findChild<QTableView*>(QStringLiteral("LV1"));
     QAbstractItemModel* list = view->model();
     Paints listPaints{view->viewport()};
     Paints timePaints{window->findChild<QLabel*>(QStringLiteral("TxtWaktu"))};

@@ -1,5 +1,7 @@
 #include "attendance/CcPresensiBarcode.h"
 
+#include "attendance/TodayListView.h"
+
 #include "core/Connection.h"
 #include "core/Globals.h"
 #include "core/MainHost.h"
@@ -19,11 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QScrollBar>
-#include <QSignalBlocker>
-#include <QStyleOptionSlider>
 #include <QTimer>
-#include <QTreeView>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -125,7 +123,7 @@ public:
         return true;
     }
 
-    // A plain list: no row has children (the view asks for every row at each layout).
+    // A plain list: no row has children.
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override {
         return !parent.isValid() && row >= 0 && row < rows_.count() && column >= 0 && column < kFields + 1
                    ? createIndex(row, column)
@@ -155,81 +153,6 @@ private:
 
     TextTable rows_;
     std::vector<quint32> order_;  // the table's row of each shown row; empty: the table's order
-};
-
-// Today's list. A row put in moves the rows below it down the screen as they
-// are drawn, and only the new row is painted: the list is not painted whole
-// again for each scan.
-class TodayListView : public QTreeView {
-public:
-    using QTreeView::QTreeView;
-
-    // What a scroll bar draws: its place, its thumb, and whether it stands at
-    // either end (an arrow that cannot move is drawn so).
-    struct BarLook {
-        QRect rect, thumb;
-        bool atStart = false, atEnd = false;
-        bool operator==(const BarLook& o) const {
-            return rect == o.rect && thumb == o.thumb && atStart == o.atStart && atEnd == o.atEnd;
-        }
-    };
-    static BarLook lookOf(const QScrollBar* bar) {
-        QStyleOptionSlider opt;
-        opt.initFrom(bar);
-        opt.subControls = QStyle::SC_All;
-        opt.orientation = bar->orientation();
-        if (opt.orientation == Qt::Horizontal) opt.state |= QStyle::State_Horizontal;
-        opt.minimum = bar->minimum();
-        opt.maximum = bar->maximum();
-        opt.sliderPosition = bar->sliderPosition();
-        opt.sliderValue = bar->value();
-        opt.singleStep = bar->singleStep();
-        opt.pageStep = bar->pageStep();
-        opt.upsideDown = bar->invertedAppearance();
-        const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
-        return {bar->rect(), thumb, opt.sliderValue == opt.minimum, opt.sliderValue == opt.maximum};
-    }
-
-    void setModel(QAbstractItemModel* model) override {
-        QTreeView::setModel(model);
-        // A layout still owed to an earlier change (the list read whole just
-        // before) is done first, with the repaint it asks for.
-        if (model)
-            connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] { executeDelayedItemsLayout(); });
-    }
-
-protected:
-    void rowsInserted(const QModelIndex& parent, int start, int end) override {
-        QTreeView::rowsInserted(parent, start, end);
-        QWidget* port = viewport();
-        if (parent.isValid() || !port->isVisible() || !updatesEnabled() || !port->updatesEnabled()) return;
-        // Lay the rows out now, without the repaint of the whole list that a
-        // layout asks for: what is on screen only moves, and the column
-        // headers stay as they are. When the scroll bar is shown already, it
-        // stays shown as the list grows and only its range changes: the
-        // layout of the frame around the list would repaint both scroll bars
-        // and the frame as they were, and the bar is repainted only when its
-        // thumb or arrows look otherwise (a long day's thumb is at its least
-        // length and stays where it was).
-        QScrollBar* bar = verticalScrollBar();
-        const bool barStays = bar->isVisible() && bar->maximum() > bar->minimum();
-        const BarLook before = lookOf(bar);
-        std::vector<QWidget*> quiet{port, header()->viewport()};
-        if (barStays) quiet.insert(quiet.end(), {bar, bar->parentWidget(), horizontalScrollBar()->parentWidget()});
-        {
-            const QSignalBlocker sameBars(barStays ? bar : nullptr);
-            for (QWidget* w : quiet) w->setAttribute(Qt::WA_UpdatesDisabled, true);
-            executeDelayedItemsLayout();
-            for (QWidget* w : quiet) w->setAttribute(Qt::WA_UpdatesDisabled, false);
-        }
-        if (barStays && !(lookOf(bar) == before)) bar->update();
-        int column = 0;
-        while (column < header()->count() && isColumnHidden(column)) ++column;
-        const QRect first = visualRect(model()->index(start, column));
-        const int top = std::max(0, first.top());
-        if (top >= port->height() || first.height() <= 0) return;
-        port->scroll(0, first.height() * (end - start + 1), QRect(0, top, port->width(), port->height() - top));
-    }
 };
 
 namespace {
@@ -351,13 +274,8 @@ CcPresensiBarcode::CcPresensiBarcode(QWidget* parent) : QWidget(parent, Qt::Tool
     LV1 = new TodayListView(this);
     LV1->setObjectName(QStringLiteral("LV1"));
     LV1->setFont(fontOf("Arial", 14));
-    LV1->setRootIsDecorated(false);
-    LV1->setItemsExpandable(false);
-    LV1->setUniformRowHeights(true);
-    LV1->setAllColumnsShowFocus(true);
-    LV1->setSelectionBehavior(QAbstractItemView::SelectRows);
     LV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LV1->header()->setStretchLastSection(false);
+    LV1->horizontalHeader()->setStretchLastSection(false);
     LV1->setModel(model_);
     LV1->setItemDelegate(new ReportCellDelegate(LV1));
     LV1->move(Units::px(1080), Units::px(3360));

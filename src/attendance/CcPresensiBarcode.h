@@ -20,7 +20,7 @@
 class QLabel;
 class QLineEdit;
 class QTimer;
-class QTreeView;
+class TodayListView;
 class TodayListModel;
 
 class CcPresensiBarcode : public QWidget {
@@ -68,7 +68,7 @@ private:
     QLabel* TxtSiswaNoAbsen = nullptr;
     QLabel* TxtWaktu = nullptr;
     QLabel* Image1 = nullptr;
-    QTreeView* LV1 = nullptr;
+    TodayListView* LV1 = nullptr;
     TodayListModel* model_ = nullptr;
     QTimer* Timer1 = nullptr;
 

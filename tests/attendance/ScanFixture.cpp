@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QTreeView>
+#include <QTableView>
 
 void ScanTest::SetUp() {
     TandaraTest::SetUp();
@@ -36,7 +36,7 @@ CcPresensiBarcode* ScanTest::open() {
 }
 
 QLineEdit* ScanTest::box() const { return window->findChild<QLineEdit*>("TxtCari"); }
-QTreeView* ScanTest::list() const { return window->findChild<QTreeView*>("LV1"); }
+QTableView* ScanTest::list() const { return window->findChild<QTableView*>("LV1"); }
 
 QString ScanTest::label(const char* name) const {
     const QLabel* l = window->findChild<QLabel*>(QString::fromLatin1(name));

@@ -9,7 +9,7 @@
 
 class QLabel;
 class QLineEdit;
-class QTreeView;
+class QTableView;
 
 class ScanTest : public TandaraTest {
 protected:
@@ -23,7 +23,7 @@ protected:
 
     CcPresensiBarcode* open();  // the window, loaded afresh when closed
     QLineEdit* box() const;
-    QTreeView* list() const;
+    QTableView* list() const;
     QString label(const char* name) const;
     // Types the text into the scan box (any characters) and presses Enter.
     void scan(const QString& text);

@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QTreeView>
+#include <QTableView>
 #include <cstdio>
 #include <functional>
 

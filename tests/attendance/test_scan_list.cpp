@@ -18,7 +18,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QSignalSpy>
-#include <QTreeView>
+#include <QTableView>
 #include <functional>
 #include <sqlcipher/sqlite3.h>
 
@@ -229,7 +229,7 @@ TEST_F(ScanListTest, AfterARunOfScansTheListIsTheListReadAfresh) {
         EXPECT_STREQ(name(seen), name(step.change)) << step.what;
 
         CcPresensiBarcode fresh;  // reads today's list as a window opened now
-        const auto* freshList = fresh.findChild<QTreeView*>("LV1");
+        const auto* freshList = fresh.findChild<QTableView*>("LV1");
         EXPECT_EQ(cells(shown), cells(freshList->model())) << step.what;
     }
     EXPECT_EQ(listColumn(7), (QStringList{"S6", "S5", "S4", "S3"}));
@@ -262,7 +262,7 @@ QImage onScreen(QWidget* w) {
 // is the list painted whole again, and (`asFresh`, when nothing in it is
 // selected) the list a window opened afresh on the same file paints: the same
 // cells, and the same pixels of the whole list (headers, frame, scroll bars).
-void expectAsPaintedWhole(CcPresensiBarcode* window, QTreeView* list, const char* what, bool asFresh = true) {
+void expectAsPaintedWhole(CcPresensiBarcode* window, QTableView* list, const char* what, bool asFresh = true) {
     const QImage shown = onScreen(list);
     for (QWidget* w : list->findChildren<QWidget*>()) w->update();
     list->update();
@@ -274,7 +274,7 @@ void expectAsPaintedWhole(CcPresensiBarcode* window, QTreeView* list, const char
     fresh.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
     settle();
-    auto* freshList = fresh.findChild<QTreeView*>("LV1");
+    auto* freshList = fresh.findChild<QTableView*>("LV1");
     EXPECT_EQ(cells(list->model()), cells(freshList->model())) << what;
     EXPECT_TRUE(shown == onScreen(freshList)) << what << ": not as a fresh window";
     fresh.hide();
@@ -296,7 +296,7 @@ TEST_F(ScanListTest, TheRowsOnScreenMoveAndOnlyTheNewRowIsPainted) {
     at(2024, 5, 27, 7, 0);
     open();
     settle();
-    QTreeView* lv = list();
+    QTableView* lv = list();
     const int rowHeight = lv->visualRect(lv->model()->index(0, 3)).height();
     ASSERT_GT(rowHeight, 0);
     const int inView = lv->viewport()->height() / rowHeight;
@@ -397,7 +397,7 @@ TEST_F(ScanListTest, OnALongDayAScanLeavesTheScrollBarAsItWas) {
     at(2024, 5, 27, 7, 0);
     open();
     settle();
-    QTreeView* lv = list();
+    QTableView* lv = list();
     ASSERT_TRUE(lv->verticalScrollBar()->isVisible());
     PaintedParts bar(lv->verticalScrollBar());
     PaintedParts rows(lv->viewport());

@@ -12,7 +12,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScreen>
-#include <QTreeView>
+#include <QTableView>
 
 class ScanWindowRealX : public OnRealX<ScanTest> {};
 

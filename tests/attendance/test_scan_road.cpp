@@ -8,7 +8,7 @@
 
 #include <QLineEdit>
 #include <QTest>
-#include <QTreeView>
+#include <QTableView>
 #include <sqlcipher/sqlite3.h>
 
 namespace {

@@ -14,7 +14,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
-#include <QTreeView>
+#include <QTableView>
 
 namespace {
 
