@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyleOptionFocusRect>
@@ -108,8 +109,35 @@ int TodayListView::firstRowHeight() const {
         const int logical = noColumns ? column : columns->logicalIndex(column);
         if (columns->isSectionHidden(logical)) continue;
         const QModelIndex index = m->index(0, logical, rootIndex());
-        if (index.isValid()) height = std::max(height, itemDelegateForIndex(index)->sizeHint(option, index).height());
+        if (index.isValid()) height = std::max(height, cellHeight(option, index));
     }
+    return height;
+}
+
+// A cell's height as its delegate sizes it. The list's cells are texts on
+// one line, as tall as the fonts that draw them: every text of printable
+// Latin-1 characters that the list's own font has is as tall as any other,
+// so that height is taken once (a scan's new row then costs no shaping of
+// its texts for its height).
+int TodayListView::cellHeight(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const QAbstractItemDelegate* delegate = itemDelegateForIndex(index);
+    const QVariant value = index.data(Qt::DisplayRole);
+    const QString text = value.typeId() == QMetaType::QString ? value.toString() : QString();
+    if (plainText_.font != option.font || plainText_.style != style() || plainText_.delegate != delegate) {
+        plainText_.font = option.font;
+        plainText_.style = style();
+        plainText_.delegate = delegate;
+        plainText_.raw = QRawFont::fromFont(option.font);
+        plainText_.height = -1;
+    }
+    bool plain = !text.isEmpty() && plainText_.raw.isValid();
+    for (qsizetype i = 0; plain && i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        plain = ((c >= 0x20 && c < 0x7f) || (c >= 0xa0 && c <= 0xff)) && plainText_.raw.supportsCharacter(c);
+    }
+    if (plain && plainText_.height >= 0) return plainText_.height;
+    const int height = delegate->sizeHint(option, index).height();
+    if (plain) plainText_.height = height;
     return height;
 }
 
@@ -127,6 +155,22 @@ void TodayListView::doItemsLayout() {
 void TodayListView::updateGeometries() {
     QTableView::updateGeometries();
     setScrollBarFigures();
+    rowsFollowScrollBar();
+}
+
+void TodayListView::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    if (rowsFollowScrollBar()) viewport()->update();
+}
+
+// The first row in view is the scroll bar's value, at the top edge, also at
+// the end of the list (where a table would put the last row at the bottom
+// edge instead): true when the rows had to be moved so.
+bool TodayListView::rowsFollowScrollBar() {
+    QHeaderView* rows = verticalHeader();
+    const int before = rows->offset();
+    rows->setOffsetToSectionPosition(verticalScrollBar()->value());
+    return rows->offset() != before;
 }
 
 // The scroll bars as a report list sets them: a step of one row, a page of

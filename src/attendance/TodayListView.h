@@ -13,6 +13,8 @@
 // the click and the double-click on a section's edge. A row put in moves the
 // rows below it down the screen as they are drawn, and only the new row is
 // painted.
+#include <QFont>
+#include <QRawFont>
 #include <QTableView>
 
 class TodayListView : public QTableView {
@@ -26,6 +28,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     int sizeHintForColumn(int column) const override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -35,8 +38,10 @@ protected:
 private:
     int rowCount() const;
     int firstRowHeight() const;
+    int cellHeight(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void takeFirstRowHeight();
     void setScrollBarFigures();
+    bool rowsFollowScrollBar();
     int itemsInViewport() const;
     bool skipped(int row) const;   // hidden or disabled: the keys pass over it
     int rowAtY(int y) const;       // the row at a height of the viewport, -1 outside the rows
@@ -46,4 +51,12 @@ private:
 
     int rowHeight_ = 0;            // of every row: the first row's, 0 without rows
     QPersistentModelIndex hover_;  // the cell under the pointer
+    // The height of a cell of plain text, for the font, style and delegate it was taken with.
+    mutable struct {
+        QFont font;
+        const QStyle* style = nullptr;
+        const QAbstractItemDelegate* delegate = nullptr;
+        QRawFont raw;  // the font's own face, without the faces that stand in for missing characters
+        int height = -1;
+    } plainText_;
 };

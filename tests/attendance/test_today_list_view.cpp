@@ -1,8 +1,8 @@
 // The scan window's list (TodayListView) looks and answers as the report
 // lists of the other windows (ReportList) do: the same rows, selection,
 // focus, scroll position, column widths and keys give the same pixels, the
-// same current row and the same scroll bars. Both show one model side by
-// side in one window; each state is reached the same way in both.
+// same current row and the same scroll bars. Both show one model in one
+// window; each state is reached the same way in both.
 #include <gtest/gtest.h>
 
 #include "attendance/TodayListView.h"
@@ -42,17 +42,19 @@ std::vector<QStringList> rowsOf(int n) {
     return rows;
 }
 
-// A report list and the scan window's list over its model, side by side.
+// A report list and the scan window's list over its model, in one place.
 class ListPair {
 public:
-    explicit ListPair(int rows, QSize size = QSize(Units::px(13000), 300)) {
-        window.setGeometry(0, 0, 2 * size.width() + 30, size.height() + 20);
+    ListPair(int rows, QSize size, const QStringList& firstNames) {
+        window.setGeometry(0, 0, size.width() + 20, size.height() + 40);
         // The focus starts elsewhere, as in the scan box.
         box = new QLineEdit(&window);
-        box->setGeometry(0, size.height() + 12, 20, 8);
+        box->setGeometry(0, size.height() + 30, 20, 8);
         report = new ReportList(&window);
         for (const Column& c : kColumns) report->addColumn(QString::fromLatin1(c.caption), c.widthTwips);
-        report->setRows(rowsOf(rows));
+        std::vector<QStringList> texts = rowsOf(rows);
+        for (qsizetype i = 0; i < firstNames.size() && i < rows; ++i) texts[static_cast<size_t>(i)][8] = firstNames[i];
+        report->setRows(std::move(texts));
         today = new TodayListView(&window);
         today->setModel(report->reportModel());
         today->setItemDelegate(new ReportCellDelegate(today));
@@ -68,13 +70,19 @@ public:
             v->setFont(QFont(QStringLiteral("Arial"), 14));
             v->setPalette(p);
         }
+        // One place for both: the server's pixels of a translucent fill
+        // (the focus frame's) depend on where on the screen it lies.
         report->setGeometry(10, 10, size.width(), size.height());
-        today->setGeometry(20 + size.width(), 10, size.width(), size.height());
+        today->setGeometry(10, 10, size.width(), size.height());
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
         box->setFocus();
+        // The pointer away from both lists (a scroll bar under it is drawn lit).
+        if (RealX::active()) {
+            EXPECT_TRUE(RealX::hover(box));
+        }
         settle();
     }
     std::array<QAbstractItemView*, 2> views() const { return {report, today}; }
@@ -83,10 +91,11 @@ public:
         settle();
     }
 
-    // Each list as it paints itself (with the focus when `focused`), and
-    // what differs: empty when nothing does.
+    // Each list as it paints itself (with the focus when `focused`) and, on
+    // a real X server, as the server shows it; what differs between the two
+    // lists: empty when nothing does.
     std::string difference(bool focused) {
-        std::array<QImage, 2> shot;
+        std::array<QImage, 2> painted, shown;
         for (size_t k = 0; k < 2; ++k) {
             QAbstractItemView* v = views()[k];
             if (focused) {
@@ -97,17 +106,27 @@ public:
                 box->setFocus();
                 settle();
             }
-            shot[k] = v->grab().toImage();
+            painted[k] = v->grab().toImage();
+            if (RealX::active()) {
+                v->raise();  // the other list lies under it
+                shown[k] = RealX::grab(v);
+            }
         }
-        if (shot[0].size() != shot[1].size()) return "sizes differ";
-        for (int y = 0; y < shot[0].height(); ++y)
-            for (int x = 0; x < shot[0].width(); ++x)
-                if (shot[0].pixel(x, y) != shot[1].pixel(x, y))
+        std::string d = differenceOf(painted[0], painted[1]);
+        if (d.empty() && RealX::active()) d = differenceOf(shown[0], shown[1]);
+        return d.empty() || !RealX::active() ? d : d + (d == differenceOf(painted[0], painted[1]) ? " (painted)" : " (on the screen)");
+    }
+    static std::string differenceOf(const QImage& a, const QImage& b) {
+        if (a.isNull() || b.isNull()) return "no picture";
+        if (a.size() != b.size()) return "sizes differ";
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y))
                     return QStringLiteral("first differing pixel at %1,%2: %3 against %4")
                         .arg(x)
                         .arg(y)
-                        .arg(shot[0].pixel(x, y), 8, 16)
-                        .arg(shot[1].pixel(x, y), 8, 16)
+                        .arg(a.pixel(x, y), 8, 16)
+                        .arg(b.pixel(x, y), 8, 16)
                         .toStdString();
         return {};
     }
@@ -157,10 +176,14 @@ void TodayListLook::paintsAndAnswersAsTheReportLists() {
         int rows;
         QSize size;
         std::function<void(QAbstractItemView*)> act;
+        QStringList firstNames = {};  // of the first rows
     };
     const QSize wide(Units::px(13000), 300), narrow(Units::px(9000), 260);
     const auto click = [](int row, int column) {
         return [=](QAbstractItemView* v) { QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cellCentre(v, row, column)); };
+    };
+    const auto removeFirst = [](QAbstractItemView* v) {
+        if (auto* list = qobject_cast<ReportList*>(v)) list->removeRowAt(0);  // one model for both lists
     };
     const auto keys = [](std::vector<Qt::Key> ks) {
         return [=](QAbstractItemView* v) {
@@ -178,6 +201,13 @@ void TodayListLook::paintsAndAnswersAsTheReportLists() {
         {"a page down, twice", 200, wide, keys({Qt::Key_PageDown, Qt::Key_PageDown})},
         {"a page down, then a page up", 200, wide, keys({Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Down, Qt::Key_PageUp})},
         {"the end key", 200, wide, keys({Qt::Key_End})},
+        {"the end key, then a click on the third row in view", 200, wide,
+         [](QAbstractItemView* v) {
+             v->setFocus(Qt::OtherFocusReason);
+             QTest::keyClick(v, Qt::Key_End);
+             const int rowHeight = v->visualRect(v->currentIndex()).height();
+             QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(40, 2 * rowHeight + rowHeight / 2));
+         }},
         {"the end, then up", 200, wide, keys({Qt::Key_End, Qt::Key_Up, Qt::Key_Up, Qt::Key_Home, Qt::Key_End})},
         {"scrolled by the wheel", 200, wide,
          [](QAbstractItemView* v) {
@@ -211,11 +241,21 @@ void TodayListLook::paintsAndAnswersAsTheReportLists() {
              QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cellCentre(v, 1, 8));
          }},
         {"the list made shorter", 200, wide, [](QAbstractItemView* v) { v->resize(v->width(), 150); }},
+        // The rows are as tall as the first row: a name in letters of the
+        // list's font, or in a script that another font draws (taller).
+        {"a first row of Latin letters", 200, wide, nullptr, {"Ñúñez Ø'Brien", "Siswa"}},
+        {"a first row in another script", 200, wide, nullptr, {"محمد عبد الله", "Siswa"}},
+        {"the first row in another script removed", 200, wide, removeFirst, {"محمد عبد الله", "Siswa"}},
+        {"a row in another script that becomes the first", 200, wide, removeFirst, {"Siswa", "ნინო", "Siswa"}},
     };
     for (const Step& step : steps) {
-        ListPair pair(step.rows, step.size);
+        ListPair pair(step.rows, step.size, step.firstNames);
         if (step.act) pair.both(step.act);
         EXPECT_EQ(pair.state(pair.report), pair.state(pair.today)) << step.what;
+
+        EXPECT_EQ(pair.report->visualRect(pair.report->model()->index(1, 3)),
+                  pair.today->visualRect(pair.today->model()->index(1, 3)))
+            << step.what;
         for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c)
             EXPECT_EQ(columnsOf(pair.report)->sectionViewportPosition(c), columnsOf(pair.today)->sectionViewportPosition(c))
                 << step.what << ", column " << c;
