@@ -92,14 +92,8 @@ int TodayListView::firstRowHeight() const {
     int start = -1;
     if (count && isVisible()) start = columns->visualIndexAt(0);
     else count = m->columnCount(rootIndex());
-    int end = count - 1;
-    if (isRightToLeft()) {
-        start = start == -1 ? count - 1 : start;
-        end = 0;
-    } else {
-        start = start == -1 ? 0 : start;
-    }
-    if (end < start) std::swap(start, end);
+    if (start == -1) start = 0;
+    const int end = count - 1;
 
     QStyleOptionViewItem option;
     QAbstractItemView::initViewItemOption(&option);
@@ -210,11 +204,6 @@ int TodayListView::itemsInViewport() const {
     return rowHeight_ <= 0 ? rowCount() : viewport()->height() / rowHeight_;
 }
 
-bool TodayListView::skipped(int row) const {
-    if (row < 0 || row >= rowCount()) return false;
-    return isRowHidden(row) || !(model()->flags(model()->index(row, 0, rootIndex())) & Qt::ItemIsEnabled);
-}
-
 int TodayListView::rowAtY(int y) const {
     const int rows = rowCount();
     if (rows == 0 || rowHeight_ <= 0) return -1;
@@ -233,37 +222,23 @@ QModelIndex TodayListView::moveCursor(CursorAction action, Qt::KeyboardModifiers
     const auto at = [&](int row, int column) {
         return row < 0 || row >= rows ? QModelIndex() : m->index(row, column, rootIndex());
     };
-    const auto below = [&](int row) {
-        const int from = row;
-        while (skipped(++row)) {}
-        return row >= rows ? from : row;
-    };
-    const auto above = [&](int row) {
-        const int from = row;
-        while (skipped(--row)) {}
-        return row < 0 ? from : row;
-    };
 
     const QModelIndex current = currentIndex();
     if (!current.isValid()) {
-        const int row = below(-1);
+        // The first row, in its first column shown.
         int c = 0;
         while (c < columns->count() && columns->isSectionHidden(columns->logicalIndex(c))) ++c;
-        if (row < rows && c < columns->count()) return at(row, columns->logicalIndex(c));
+        if (rows > 0 && c < columns->count()) return at(0, columns->logicalIndex(c));
         return {};
     }
     const int row = std::max(0, current.row());
-    if (isRightToLeft()) {
-        if (action == MoveRight) action = MoveLeft;
-        else if (action == MoveLeft) action = MoveRight;
-    }
     switch (action) {
     case MoveNext:
     case MoveDown:
-        return at(below(row), current.column());
+        return at(std::min(row + 1, rows - 1), current.column());
     case MovePrevious:
     case MoveUp:
-        return at(above(row), current.column());
+        return at(std::max(row - 1, 0), current.column());
     case MoveLeft:
     case MoveRight: {
         // Whole rows are selected: the keys move the list sideways.
@@ -274,29 +249,17 @@ QModelIndex TodayListView::moveCursor(CursorAction action, Qt::KeyboardModifiers
         break;
     }
     case MovePageUp: {
-        int r = rowAtY(yOfRow(row) - viewport()->height());
-        while (skipped(r)) --r;
-        if (r == -1) r = 0;
-        while (skipped(r)) ++r;
-        return at(r >= rows ? 0 : r, current.column());
+        const int r = rowAtY(yOfRow(row) - viewport()->height());
+        return at(r == -1 ? 0 : r, current.column());
     }
     case MovePageDown: {
-        int r = rowAtY(yOfRow(row) + viewport()->height());
-        while (skipped(r)) ++r;
-        if (r == -1 || r >= rows) r = rows - 1;
-        while (skipped(r)) --r;
+        const int r = rowAtY(yOfRow(row) + viewport()->height());
         return at(r == -1 ? rows - 1 : r, current.column());
     }
-    case MoveHome: {
-        int r = 0;
-        while (skipped(r)) ++r;
-        return at(r >= rows ? 0 : r, current.column());
-    }
-    case MoveEnd: {
-        int r = rows - 1;
-        while (skipped(r)) --r;
-        return at(r == -1 ? rows - 1 : r, current.column());
-    }
+    case MoveHome:
+        return at(0, current.column());
+    case MoveEnd:
+        return at(rows - 1, current.column());
     }
     return current;
 }
@@ -462,13 +425,8 @@ void TodayListView::paintEvent(QPaintEvent* e) {
         const QRect area = multipleRects ? QRect(0, a.y(), width, a.height()) : a;
         int left = columns->visualIndexAt(area.left());
         int right = columns->visualIndexAt(area.right());
-        if (isRightToLeft()) {
-            left = left == -1 ? columns->count() - 1 : left;
-            right = right == -1 ? 0 : right;
-        } else {
-            left = left == -1 ? 0 : left;
-            right = right == -1 ? columns->count() - 1 : right;
-        }
+        if (left == -1) left = 0;
+        if (right == -1) right = columns->count() - 1;
         if (left > right) std::swap(left, right);
 
         int i = first, y = 0;

@@ -12,7 +12,8 @@
 // the keys (arrows, Page Up/Down, Home, End, Left/Right scrolling sideways),
 // the click and the double-click on a section's edge. A row put in moves the
 // rows below it down the screen as they are drawn, and only the new row is
-// painted.
+// painted. Its rows are never hidden and it runs left to right, as the scan
+// window's list does: the keys step from row to row.
 #include <QFont>
 #include <QRawFont>
 #include <QTableView>
@@ -43,7 +44,6 @@ private:
     void setScrollBarFigures();
     bool rowsFollowScrollBar();
     int itemsInViewport() const;
-    bool skipped(int row) const;   // hidden or disabled: the keys pass over it
     int rowAtY(int y) const;       // the row at a height of the viewport, -1 outside the rows
     int yOfRow(int row) const;     // the top of a row in the viewport
     void updateRow(const QModelIndex& index);
