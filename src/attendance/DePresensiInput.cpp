@@ -101,7 +101,7 @@ RecordInputDescription DePresensiInput::Description() {
     d.saveLeft = 1560;
     d.closeLeft = 5040;
     d.closeWidth = 980;
-    d.buttonLook = Look(QStringLiteral("Tahoma"), 9).withHover(16760976).withDown(15309136);
+    d.buttonLook = Look(QStringLiteral("Tahoma"), 9).withHover(DesignColour::kLightBlue).withDown(DesignColour::kBlue);
     return d;
 }
 

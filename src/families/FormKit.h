@@ -43,6 +43,14 @@ struct ControlLook {
 };
 ControlLook Look(const QString& font, qreal points, bool bold = false, const QColor& caption = QColor());
 
+// The design's colour numbers (&H00BBGGRR) that the looks of several windows share.
+namespace DesignColour {
+constexpr long long kBlue = 15309136;       // RGB(80, 153, 233): a blue button's face, and faces pressed
+constexpr long long kLightBlue = 16760976;  // RGB(144, 192, 255): a button's face under the mouse
+constexpr long long kNavy = 8388608;        // RGB(0, 0, 128): captions
+constexpr long long kWhite = 16777215;
+}  // namespace DesignColour
+
 namespace FormKit {
 
 // The longest text a register column holds.

@@ -48,7 +48,11 @@ RecordInputForm::RecordInputForm(RecordInputDescription description, QWidget* pa
     FormKit::TakeBaseColor(this);
     // The value buttons keep their blue face; flat, lighter under the mouse.
     for (CandyButton* b : valueButtons_)
-        FormKit::ApplyLook(b, ControlLook{}.withFace(15309136).withHover(16760976).withDown(15309136).withStyle(0));
+        FormKit::ApplyLook(b, ControlLook{}
+                                  .withFace(DesignColour::kBlue)
+                                  .withHover(DesignColour::kLightBlue)
+                                  .withDown(DesignColour::kBlue)
+                                  .withStyle(0));
     if (d_.variant == InputVariant::MasterData) OpenConnection();
 }
 

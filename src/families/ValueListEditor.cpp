@@ -44,11 +44,12 @@ ValueListEditor::ValueListEditor(const QString& memberName, QWidget* ownerDialog
 
     // The values and the new value in MS Sans Serif 10 on white; "+" and "-"
     // in Verdana 8.5, light blue under the mouse and blue while pressed.
-    const ControlLook text = Look(QStringLiteral("MS Sans Serif"), 10).withFace(16777215);
+    const ControlLook text = Look(QStringLiteral("MS Sans Serif"), 10).withFace(DesignColour::kWhite);
     FormKit::ApplyLook(list_, text);
     FormKit::ApplyLook(txtKode_, text);
-    for (CandyButton* b : {plus, minus})
-        FormKit::ApplyLook(b, Look(QStringLiteral("Verdana"), 8.5).withHover(16760976).withDown(15309136).withStyle(6));
+    const ControlLook sign =
+        Look(QStringLiteral("Verdana"), 8.5).withHover(DesignColour::kLightBlue).withDown(DesignColour::kBlue).withStyle(6);
+    for (CandyButton* b : {plus, minus}) FormKit::ApplyLook(b, sign);
     FormKit::TakeBaseColor(this);
 }
 

@@ -11,8 +11,9 @@
 namespace {
 
 // The buttons beyond the common ones keep their blue design face.
+using namespace DesignColour;
 const ControlLook kSmallButton =
-    Look(QStringLiteral("Arial"), 8.5).withCaption(192).withFace(15309136).withHover(16760976).withDown(15309136).withStyle(1);
+    Look(QStringLiteral("Arial"), 8.5).withCaption(192).withFace(kBlue).withHover(kLightBlue).withDown(kBlue).withStyle(1);
 
 }  // namespace
 
@@ -44,7 +45,7 @@ RecordListDescription BbLibur::Description() {
         // Each holiday's name into the empty day cells of its month's sheets.
         {QStringLiteral("CmdSinkronisasi"), QStringLiteral("Sinkronisasi"), 11160, 240, 1570, 490, ButtonPlace::Fixed,
          [](RecordListForm& list) { static_cast<BbLibur&>(list).Sinkronisasi(); },
-         Look(QStringLiteral("Tahoma"), 9).withFace(15309136).withHover(16760976).withDown(15309136).withStyle(0)},
+         Look(QStringLiteral("Tahoma"), 9).withFace(kBlue).withHover(kLightBlue).withDown(kBlue).withStyle(0)},
         // The Excel export of the filtered holidays.
         {QStringLiteral("CmdEksport"), QStringLiteral("Eksport ke Excel"), 15240, 60, 1335, 200,
          ButtonPlace::ListRight, &RecordListForm::Eksport, kSmallButton},
@@ -57,10 +58,10 @@ RecordListDescription BbLibur::Description() {
     };
     d.titleLook = d.titleLook.withCaption(192);  // RGB(192, 0, 0)
     d.statusLook = Look(QStringLiteral("Arial"), 8.5);
-    d.refreshLook = Look(QStringLiteral("Tahoma"), 9).withHover(16760976).withDown(15309136);
+    d.refreshLook = Look(QStringLiteral("Tahoma"), 9).withHover(kLightBlue).withDown(kBlue);
     // Tambah, Ubah, Hapus and Tutup: navy captions, white under the mouse.
-    d.buttonLook = Look(QStringLiteral("Arial"), 8.5).withCaption(8388608).withHover(16760976).withDown(15309136)
-                       .withCaptionHover(16777215);
+    d.buttonLook = Look(QStringLiteral("Arial"), 8.5).withCaption(kNavy).withHover(kLightBlue).withDown(kBlue)
+                       .withCaptionHover(kWhite);
     d.filterLook = Look(QStringLiteral("MS Sans Serif"), 10);
     d.searchLook = Look(QStringLiteral("Arial"), 10);
     d.inputDialog = [] { return new BbLiburInput; };

@@ -8,7 +8,8 @@ namespace {
 
 // The buttons: navy captions (the export buttons blue), light blue under the
 // mouse ("Hapus" pink).
-const ControlLook kButtonLook = Look(QStringLiteral("Arial"), 8.5).withCaption(8388608).withHover(16760976);
+using namespace DesignColour;
+const ControlLook kButtonLook = Look(QStringLiteral("Arial"), 8.5).withCaption(kNavy).withHover(kLightBlue);
 const ControlLook kExportLook = kButtonLook.withCaption(16711680);
 
 // The sheet's own columns, as the list, the search and the exports take them.
@@ -71,7 +72,7 @@ RecordListDescription DdPresensiBulan::Description() {
 
     d.buttonLook = kButtonLook;
     d.deleteLook = ControlLook{}.withHover(12632319);
-    d.refreshLook = Look(QStringLiteral("Tahoma"), 9).withCaption(8388608).withHover(16760976);
+    d.refreshLook = Look(QStringLiteral("Tahoma"), 9).withCaption(kNavy).withHover(kLightBlue);
     d.filterLook = Look(QStringLiteral("MS Sans Serif"), 10);
     d.searchLook = d.filterLook;
     d.listLook = Look(QStringLiteral("Arial"), 10);

@@ -83,7 +83,7 @@ RecordInputDescription DdPresensiBulanInput::Description() {
     d.saveLeft = 1440;
     d.closeLeft = 4080;
     d.closeWidth = 1100;
-    d.buttonLook = Look(QStringLiteral("Tahoma"), 9).withHover(16760976).withDown(15309136);
+    d.buttonLook = Look(QStringLiteral("Tahoma"), 9).withHover(DesignColour::kLightBlue).withDown(DesignColour::kBlue);
     return d;
 }
 
