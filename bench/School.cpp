@@ -27,7 +27,9 @@ namespace BenchSchool {
 namespace {
 
 // Raise when the generated school changes: the kept file then is made anew.
-constexpr int kVersion = 2;
+// 3: the indexes are laid before the rows and grow with them, as in a
+// school's file (in 2 they were built over the rows, their pages packed full).
+constexpr int kVersion = 3;
 
 int fromEnvironment(const char* name, int fallback) {
     bool ok = false;
@@ -131,6 +133,43 @@ private:
 
 QByteArray text(const QString& s) { return s.toUtf8(); }
 
+// A month sheet's row: the key, the student's copies and the 31 day cells.
+using SheetRow = std::array<QByteArray, 9 + 31>;
+
+QByteArray monthSheetInsert() {
+    QByteArray sql = "INSERT INTO PresensiBulan (Faktur, Bln, Thn, SiswaKode, SiswaNama, SiswaKelas, SiswaJurusan, "
+                     "SiswaTA, SiswaNoAbsen";
+    for (const QString& c : PresensiBulanDayColumns()) sql += ", " + c.toLatin1();
+    return sql + ") VALUES (?" + QByteArray(", ?").repeated(8 + 31) + ")";
+}
+
+// Student i's sheet of month m as the scans up to `through` left it: a mark
+// on each school day the student came, the holiday names.
+SheetRow monthSheet(const Student& s, int i, const QDate& m, const QDate& through, bool (*schoolDay)(const QDate&)) {
+    SheetRow row;
+    row[0] = text(MonthlyRecordKey(QDateTime(m, QTime(0, 0)), studentCode(i)));
+    row[1] = text(m.toString("MM"));
+    row[2] = text(m.toString("yyyy"));
+    row[3] = s.code;
+    row[4] = s.name;
+    row[5] = s.kelas;
+    row[6] = s.jurusan;
+    row[7] = kSchoolYear;
+    row[8] = s.noAbsen;
+    for (QDate d = m; d.month() == m.month() && d <= through; d = d.addDays(1)) {
+        QByteArray& cell = row[8 + d.day()];
+        if (const char* h = holidayOn(d))
+            cell = h;
+        else if (schoolDay(d) && present(i, d)) {
+            const QTime t = scanTime(i, d);
+            char mark[16];
+            std::snprintf(mark, sizeof mark, "H %02d:%02d", t.hour(), t.minute());
+            cell = mark;
+        }
+    }
+    return row;
+}
+
 bool fill(const Database& database) {
     sqlite3* db = database.handle();
     const std::vector<Student> all = students();
@@ -175,38 +214,15 @@ bool fill(const Database& database) {
     }
 
     // A sheet per student and month: the scans' marks and the holiday names.
-    QByteArray sql = "INSERT INTO PresensiBulan (Faktur, Bln, Thn, SiswaKode, SiswaNama, SiswaKelas, SiswaJurusan, "
-                     "SiswaTA, SiswaNoAbsen";
-    for (const QString& c : PresensiBulanDayColumns()) sql += ", " + c.toLatin1();
-    sql += ") VALUES (?" + QByteArray(", ?").repeated(8 + 31) + ")";
-    Insert monthly(db, sql.constData());
+    Insert monthly(db, monthSheetInsert().constData());
     for (QDate m(firstDay(yearCount() - 1).year(), 7, 1); m <= lastDay(0); m = m.addMonths(1)) {
         if (m.month() == 5 || m.month() == 6) continue;  // between school years
-        const QByteArray bln = text(m.toString("MM")), thn = text(m.toString("yyyy"));
         for (int i = 0; i < studentCount(); ++i) {
-            const Student& s = all[i];
-            std::array<QByteArray, 9 + 31> row;
-            row[0] = text(MonthlyRecordKey(QDateTime(m, QTime(0, 0)), studentCode(i)));
-            row[1] = bln;
-            row[2] = thn;
-            row[3] = s.code;
-            row[4] = s.name;
-            row[5] = s.kelas;
-            row[6] = s.jurusan;
-            row[7] = kSchoolYear;
-            row[8] = s.noAbsen;
-            for (QDate d = m; d.month() == m.month(); d = d.addDays(1)) {
-                QByteArray& cell = row[8 + d.day()];
-                if (const char* h = holidayOn(d))
-                    cell = h;
-                else if (isSchoolDay(d) && present(i, d)) {
-                    const QTime t = scanTime(i, d);
-                    char mark[16];
-                    std::snprintf(mark, sizeof mark, "H %02d:%02d", t.hour(), t.minute());
-                    cell = mark;
-                    if (i == 1) ok &= cell == text(PresenceMark(QDateTime(d, t)));
-                }
-            }
+            const SheetRow row = monthSheet(all[i], i, m, m.addMonths(1).addDays(-1), isSchoolDay);
+            if (i == 1)
+                for (QDate d = m; d.month() == m.month(); d = d.addDays(1))
+                    if (isSchoolDay(d) && present(i, d))
+                        ok &= row[8 + d.day()] == text(PresenceMark(QDateTime(d, scanTime(i, d))));
             ok &= monthly.run(row.data(), static_cast<int>(row.size()));
         }
     }
@@ -223,17 +239,16 @@ bool fill(const Database& database) {
     return ok;
 }
 
-bool generate(const QString& path) {
+bool generate(const QString& path, const QByteArray& key) {
     const QString part = path + QStringLiteral(".part");
     QFile::remove(part);
-    if (!Database::create(part, QByteArray())) return false;
+    if (!Database::create(part, key)) return false;
     DatabasePath = part;
-    // The tables as "Repair Table" lays them; the indexes come after the rows.
-    RepairMasterUserTable();
-    RepairSiswaTable();
-    RepairLiburTable();
-    RepairPresensiTable();
-    RepairPresensiBulanTable();
+    // The tables and their indexes as "Repair Table" lays them on a new file,
+    // before the rows: the indexes grow row by row as a school's do. (Built
+    // over rows already there, an index is packed full, and nearly every row
+    // added later splits one of its pages.)
+    RepairAllTables();
     CompletePengaturanTable();
     if (!OpenConnection()) return false;
     const Database& db = *MainConnection;
@@ -242,7 +257,6 @@ bool generate(const QString& path) {
     WriteUnit unit(MainConnection);
     const bool filled = fill(db);
     const bool committed = unit.commit().stored();
-    RepairAllTables();
     MainConnection.reset();
     return filled && committed && QFile::rename(part, path);
 }
@@ -273,50 +287,51 @@ QString keptName(const char* suffix) {
 }
 }  // namespace
 
+namespace {
+// Generates the school at `path`, encrypted with `key` when it is not empty,
+// in a program folder of its own (holding database.key for the key).
+bool generateIn(const QString& path, const QByteArray& key) {
+    const QString folder = here() + QStringLiteral("/generating");
+    QDir(folder).removeRecursively();
+    if (!QDir().mkpath(folder)) return false;
+    if (!key.isEmpty()) {
+        QFile keyFile(folder + QStringLiteral("/database.key"));
+        if (!keyFile.open(QIODevice::WriteOnly) || keyFile.write("accdb=" + key + "\n") < 0) return false;
+    }
+    const QString oldFolder = ProgramFolder::path(), oldPath = DatabasePath;
+    ProgramFolder::set(folder);
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool ok = generate(path, key);
+    MainConnection.reset();
+    DatabasePath = oldPath;
+    ProgramFolder::set(oldFolder);
+    QDir(folder).removeRecursively();
+    if (!ok) {
+        QFile::remove(path + QStringLiteral(".part"));
+        std::fprintf(stderr, "The school could not be generated.\n");
+        return false;
+    }
+    std::fprintf(stderr, "Generated in %.1f s.\n",
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    return true;
+}
+}  // namespace
+
 QString encryptedFile() {
     const QString path = keptName("-encrypted");
     if (QFile::exists(path)) return path;
-    const QString plain = file();
-    if (plain.isEmpty()) return {};
-    std::fprintf(stderr, "Encrypting the school (once): %s\n", qPrintable(path));
-    const QString part = path + QStringLiteral(".part");
-    QFile::remove(part);
-    bool ok = Database::create(part, kKey) != nullptr;
-    if (ok) {
-        auto db = Database::open(plain, QByteArray());
-        ok = db && db->exec(QStringLiteral("ATTACH DATABASE ? AS encrypted KEY ?"), {part, QString::fromUtf8(kKey)}).ok() &&
-             db->query(QStringLiteral("SELECT sqlcipher_export('encrypted')")).ok &&
-             db->exec(QStringLiteral("DETACH DATABASE encrypted")).ok();
-    }
-    if (!ok || !QFile::rename(part, path)) {
-        QFile::remove(part);
-        std::fprintf(stderr, "The school could not be encrypted.\n");
-        return {};
-    }
-    return path;
+    // The same rows written through an encrypted connection (a copy of the
+    // plain file would rebuild its indexes packed).
+    std::fprintf(stderr, "Generating the encrypted school (once): %s\n", qPrintable(path));
+    return generateIn(path, kKey) ? path : QString();
 }
 
 QString file() {
     const QString path = keptName("");
     if (QFile::exists(path)) return path;
     std::fprintf(stderr, "Generating the school (once): %s\n", qPrintable(path));
-    const auto t0 = std::chrono::steady_clock::now();
-    const QString oldFolder = ProgramFolder::path(), oldPath = DatabasePath;
-    ProgramFolder::set(here());  // no database.key there: an unencrypted file
-    const bool ok = generate(path);
-    MainConnection.reset();
-    DatabasePath = oldPath;
-    ProgramFolder::set(oldFolder);
-    if (!ok) {
-        QFile::remove(path + QStringLiteral(".part"));
-        std::fprintf(stderr, "The school could not be generated.\n");
-        return {};
-    }
-    std::fprintf(stderr, "Generated in %.1f s.\n",
-                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    return path;
+    return generateIn(path, QByteArray()) ? path : QString();
 }
-
 WorkingCopy::WorkingCopy(const QString& name, Encryption encryption) {
     const bool encrypted = encryption == Encryption::Encrypted;
     const QString school = encrypted ? encryptedFile() : file();
@@ -363,6 +378,21 @@ void runAtEnd() {
     std::vector<std::function<void()>> work;
     work.swap(endWork());
     for (auto it = work.rbegin(); it != work.rend(); ++it) (*it)();
+}
+
+bool addMonthSheets(const QDate& through, int from, int to) {
+    if (!MainConnection) return false;
+    const std::vector<Student> all = students();
+    const QDate month(through.year(), through.month(), 1);
+    const auto weekday = [](const QDate& d) { return d.dayOfWeek() <= 5 && !holidayOn(d); };
+    WriteUnit unit(MainConnection);
+    Insert monthly(MainConnection->handle(), monthSheetInsert().constData());
+    bool ok = true;
+    for (int i = std::max(0, from); i < std::min(to, studentCount()); ++i) {
+        const SheetRow row = monthSheet(all[static_cast<size_t>(i)], i, month, through, weekday);
+        ok &= monthly.run(row.data(), static_cast<int>(row.size()));
+    }
+    return unit.commit().stored() && ok;
 }
 
 double medianBareCommitMs(int n) {

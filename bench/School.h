@@ -6,7 +6,8 @@
 // its day cells marked (50,000 PresensiBulan rows), the year's holidays in
 // Libur and in the sheets' day cells, the report header and one user "admin"
 // with every right. The same school on every run: nothing depends on the clock
-// or on chance.
+// or on chance. Its tables and indexes are laid first, as on a school's new
+// file, and the indexes grow row by row with the rows, as a school's do.
 //
 // Its size comes from the environment, so that growth can be measured:
 // TANDARA_BENCH_STUDENTS (default 5,000) students and TANDARA_BENCH_YEARS
@@ -18,6 +19,7 @@
 // change of the generator raises the version. Benchmarks never write to the
 // kept file: they work on a copy.
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <functional>
 
@@ -35,7 +37,8 @@ QString studentCode(int i);
 
 // The kept school file, generated when missing. Empty when it cannot be made.
 QString file();
-// The same school encrypted with kKey, made from file() when missing.
+// The same school encrypted with kKey, generated through an encrypted
+// connection when missing.
 QString encryptedFile();
 // The key of the encrypted school, as database.key gives it ("accdb=" line).
 inline const QByteArray kKey = QByteArrayLiteral("Bench-School-Key-2024");
@@ -67,6 +70,12 @@ private:
 // road's time beside. The median of `n` of them.
 double bareCommitMs();
 double medianBareCommitMs(int n = 31);
+
+// Sheets of the month of `through` on MainConnection for students `from` to
+// `to` - 1, as that month's scans up to `through` made them (the first scan of
+// a month makes the student's sheet, each scan marks its day). True when they
+// were stored.
+bool addMonthSheets(const QDate& through, int from, int to);
 
 // Work kept across benchmarks (a working copy several of them share) is
 // ended here, by main once the benchmarks have run and before the

@@ -6,20 +6,26 @@
 // commit, and the median of those ratios is reported (x_bare), beside the
 // medians of both times.
 //
-// Today's list holds 2,000 rows, or all students but 160 (4,840 at the
-// default size, 49,840 at 50,000 students); those left are the first scans
-// of their day. With "station:1" a second station (another connection on the
-// file) commits a first scan of another student before each timed scan (and
-// before its bare commit), so that the window has another station's row to
-// show with its own. Budget: 2 bare commits at 2,000 and 4,900 rows, 3 at
-// 49,900, with and without the second station.
+// Today is an ordinary Monday late in a month: the students' sheets of the
+// month were made by their first scans of the month and hold the days before
+// (all but 80 students'). Today's list holds 2,000 rows, or all students but
+// 300 (4,700 at the default size, 49,700 at 50,000 students); those left are
+// the first scans of their day. "first:1" is a first scan of the day, which
+// adds a daily row and marks the day in the student's sheet; "first:2" the
+// first scan of the month of one of the 80, which makes the student's sheet
+// as well (once a month for each student); "first:0" a repeated scan. With
+// "station:1" a second station (another connection on the file) commits a
+// first scan of another student before each timed scan (and before its bare
+// commit), so that the window has another station's row to show with its
+// own. Budget: 2 bare commits at 2,000 and 4,700 rows, 3 at 49,700, with and
+// without the second station.
 //
 // BM_ScanRecorded takes the same scans without the window: the student looked
 // up and the scan recorded in one unit of work (ScanRecorder::ScanCode), each
-// beside its own bare commit. A first scan writes a daily row into a table
-// and its three indexes and a day cell into the month sheet, about nine pages
-// where the bare commit writes two, with the same syncs: that is the floor the
-// window's time stands on.
+// beside its own bare commit: the floor the window's time stands on. A first
+// scan of the day writes a daily row into its table and three indexes and a
+// day cell into the sheet; a first scan of the month writes a sheet into its
+// table and three indexes besides, about twice the pages.
 #include <benchmark/benchmark.h>
 
 #include "School.h"
@@ -49,12 +55,15 @@ using BenchSchool::studentCode;
 
 // The students left for first scans of the day when today's list is long:
 // enough for every benchmark of a copy (20 scans each, two students a scan
-// with the second station, the scans of the window and of the recording alone).
-constexpr int kLeftToScan = 160;
+// with the second station, the scans of the window and of the recording
+// alone); the last kFirstOfMonth of them have no sheet of the month yet.
+constexpr int kLeftToScan = 300;
+constexpr int kFirstOfMonth = 80;
 constexpr int kScans = 20;
 // A Monday after the school's last month (April 2024): today's list holds
-// only the scans made here.
+// only the scans made here; the month's sheets hold the days from 1 to 24 May.
 const QDate kToday(2024, 5, 27);
+const QDate kYesterdayAtSchool(2024, 5, 24);
 
 double msSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -100,8 +109,11 @@ public:
         other_.reset();
         Clock::reset();
     }
-    // The next student not yet scanned today; -1 when none is left.
-    int nextNew() { return rows_ < BenchSchool::studentCount() ? rows_++ : -1; }
+    // The next student not yet scanned today who has a sheet of the month;
+    // -1 when none is left.
+    int nextNew() { return rows_ < withSheets() ? rows_++ : -1; }
+    // The next student not yet scanned this month; -1 when none is left.
+    int nextOfMonth() { return firstOfMonth_ < BenchSchool::studentCount() ? firstOfMonth_++ : -1; }
     int rows() const { return rows_; }
 
 private:
@@ -111,13 +123,17 @@ private:
         // The scans measured come after every scan of the setup.
         Clock::set(QDateTime(kToday, QTime(14, 0)));
         Clock::advanceOnEachRead(1000);
+        sheets_ = school_.ok() && BenchSchool::addMonthSheets(kYesterdayAtSchool, 0, withSheets());
     }
+    static int withSheets() { return BenchSchool::studentCount() - kFirstOfMonth; }
     bool grow(int rows) {
-        if (!school_.ok()) return false;
+        if (!school_.ok() || !sheets_ || rows > withSheets()) return false;
         WriteUnit unit(MainConnection);
         for (; rows_ < rows && rows_ < BenchSchool::studentCount(); ++rows_)
             ScanRecorder::ScanCode(MainConnection, studentCode(rows_), QDateTime(kToday, QTime(0, 0)).addSecs(rows_));
-        return unit.commit().stored() && ScanRecorder::TodayList(MainConnection.get(), kToday).count() == rows_;
+        const int firstsOfMonth = firstOfMonth_ - withSheets();
+        return unit.commit().stored() &&
+               ScanRecorder::TodayList(MainConnection.get(), kToday).count() == rows_ + firstsOfMonth;
     }
     // Ended by release(), at the latest when the benchmarks have run
     // (BenchSchool::atEnd); never left to the destruction of statics.
@@ -129,7 +145,9 @@ private:
     BenchSchool::WorkingCopy school_;
     Encryption encryption_;
     std::shared_ptr<Database> other_;
+    bool sheets_ = false;
     int rows_ = 0;
+    int firstOfMonth_ = withSheets();
 };
 
 // Counts the paints of a widget.
@@ -179,21 +197,22 @@ struct Window {
     }
 };
 
-// Rows in today's list for a benchmark argument: 0 means all students but 160.
+// Rows in today's list for a benchmark argument: 0 means all students but 300.
 int todayRows(int64_t arg) {
     return arg > 0 ? static_cast<int>(arg) : BenchSchool::studentCount() - kLeftToScan;
 }
 
 // A benchmark's scans: its arguments, its copy of the school and, with
 // "station:1", the second station. range(0): today's rows (0: all students
-// but 160); range(1): encrypted; range(2): 1 for a first scan of the day, 0
-// for a repeated one; range(3): 1 when a second station commits a scan before
-// each timed scan.
+// but 300); range(1): encrypted; range(2): 1 for a first scan of the day, 2
+// for a first scan of the month, 0 for a repeated one; range(3): 1 when a
+// second station commits a scan before each timed scan.
 struct Scans {
     explicit Scans(benchmark::State& state)
         : rows(todayRows(state.range(0))),
           encryption(state.range(1) ? Encryption::Encrypted : Encryption::Plain),
-          first(state.range(2) == 1),
+          first(state.range(2) != 0),
+          firstOfMonth(state.range(2) == 2),
           secondStation(state.range(3) == 1),
           station(Station::get(encryption, rows)),
           other(station && secondStation ? station->secondStation() : nullptr) {
@@ -217,7 +236,7 @@ struct Scans {
     // stopped, when no student is left.
     QString next(benchmark::State& state) {
         if (!first) return studentCode(repeated++ % station->rows());
-        const int i = station->nextNew();
+        const int i = firstOfMonth ? station->nextOfMonth() : station->nextNew();
         if (i < 0) {
             state.SkipWithError("no student left to scan for the first time today");
             return {};
@@ -227,7 +246,7 @@ struct Scans {
 
     const int rows;
     const Encryption encryption;
-    const bool first, secondStation;
+    const bool first, firstOfMonth, secondStation;
     Station* const station;
     const std::shared_ptr<Database> other;
     int repeated = 0;
@@ -307,7 +326,7 @@ void scanArguments(benchmark::internal::Benchmark* b) {
     b->ArgNames({"rows", "encrypted", "first", "station"});
     for (int encrypted : {0, 1})
         for (int rows : {2000, 0})
-            for (int first : {1, 0})
+            for (int first : {1, 2, 0})
                 for (int station : {0, 1}) b->Args({rows, encrypted, first, station});
 }
 
