@@ -347,19 +347,23 @@ void CcPresensiBarcode::fillList(const QDate& day) {
     model_->setRows(std::move(rows));
 }
 
+// Whether the list can follow a scan on `db` without being read again: it
+// was read whole on this connection, for the scan's day, and no daily row was
+// changed or removed through the connection since.
+bool CcPresensiBarcode::readsIncrementally(const Database* db) const {
+    return db && list_.current && list_.day == moment_.date() && list_.connection.lock().get() == db &&
+           db->rowChanges(QStringLiteral("Presensi")) == list_.presensiChanges;
+}
+
 // The list after a recorded scan, without reading it again: the rows added to
 // Presensi since it was read (the scan's own, another station's, a row added
-// by hand) are put where a fresh read shows them. False when a fresh read
-// could show something else and the list must be read whole: the scan fell
-// on another day than the list holds, the list was not read (or not on this
-// connection), or a daily row was changed or removed since, here or at
-// another station.
-bool CcPresensiBarcode::addRowsAddedSince(const Database* db) {
-    if (!db || !list_.current || list_.day != moment_.date() || list_.connection.lock().get() != db) return false;
-    if (db->rowChanges(QStringLiteral("Presensi")) != list_.presensiChanges) return false;
-    const TextTable added = ScanRecorder::RowsAddedSince(db, list_.day, list_.lastRowid);
-    // Read after the rows: a change committed meanwhile is seen now or at the next scan.
-    if (!added.ok || db->changeStamp() != list_.changeStamp) return false;
+// by hand), read in the scan's unit of work, are put where a fresh read shows
+// them. False when a fresh read could show something else and the list must
+// be read whole: the read failed, or a daily row was changed or removed
+// since at another station (the change stamp moved).
+bool CcPresensiBarcode::addRowsAddedSince(const ScanRecorder::ReadBack& back) {
+    const TextTable& added = back.added;
+    if (!back.read || back.changeStamp != list_.changeStamp) return false;
     std::vector<int> today;
     for (int r = 0; r < added.count(); ++r) {
         if (added.utf8(r, 1) == QByteArrayView("1")) today.push_back(r);
@@ -409,14 +413,18 @@ void CcPresensiBarcode::TampilkanDataSiswa() {
 
 void CcPresensiBarcode::MasukDatabase() {
     const std::shared_ptr<Database> db = MainConnection;
-    const ScanRecorder::Recording r = ScanRecorder::Record(db, shown_, moment_);
+    ScanRecorder::ReadBack back;
+    const bool incremental = readsIncrementally(db.get());
+    back.day = list_.day;
+    back.afterRowid = list_.lastRowid;
+    const ScanRecorder::Recording r = ScanRecorder::Record(db, shown_, moment_, incremental ? &back : nullptr);
     if (!r.stored) {
         showUnreachable();
         // The file was deleted or replaced: open afresh what stands at the
         // path now (nothing, while it is missing), and show its list.
         if (r.write.refusal == Refusal::FileGone) OpenConnection();
     }
-    if (!r.stored || !addRowsAddedSince(db.get())) fillList(moment_.date());
+    if (!r.stored || !incremental || !addRowsAddedSince(back)) fillList(moment_.date());
     TxtCari->clear();
 }
 

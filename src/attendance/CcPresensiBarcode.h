@@ -53,7 +53,8 @@ private:
     void Timer1_Timer();
     void CmdClose_Click();
     void fillList(const QDate& day);
-    bool addRowsAddedSince(const Database* db);
+    bool readsIncrementally(const Database* db) const;
+    bool addRowsAddedSince(const ScanRecorder::ReadBack& back);
     void showStudent(const ScanRecorder::Student& s, const QString& time);
     void showUnreachable();
 

@@ -67,6 +67,11 @@ Lookup FindStudent(const Database* db, const QString& code) {
 }
 
 Recording Record(const std::shared_ptr<Database>& db, const Student& s, const QDateTime& moment) {
+    return Record(db, s, moment, nullptr);
+}
+
+Recording Record(const std::shared_ptr<Database>& db, const Student& s, const QDateTime& moment,
+                 ReadBack* readBack) {
     Recording r;
     const QString bln = moment.toString(QStringLiteral("MM"));
     const QString thn = moment.toString(QStringLiteral("yyyy"));
@@ -82,6 +87,11 @@ Recording Record(const std::shared_ptr<Database>& db, const Student& s, const QD
     unit.run(kAddMonthRow, {monthKey, bln, thn, s.kode, s.nama, s.kelas, s.jurusan, s.ta, s.noAbsen});
     SqlText = markDay;
     const WriteResult mark = unit.run(markDay, {PresenceMark(moment), monthKey});
+    if (readBack && unit.ok()) {
+        readBack->added = RowsAddedSince(db.get(), readBack->day, readBack->afterRowid);
+        readBack->changeStamp = db->changeStamp();
+        readBack->read = readBack->added.ok && readBack->changeStamp >= 0;
+    }
     r.write = unit.commit();
     r.stored = r.write.stored();
     r.dailyAdded = r.stored && daily.changes > 0;

@@ -62,6 +62,22 @@ struct Recording {
 // scan is in the file.
 Recording Record(const std::shared_ptr<Database>& db, const Student& student, const QDateTime& moment);
 
+// What a reader of today's list reads in the scan's unit of work, after the
+// writes and before the commit: the Presensi rows added since `afterRowid`
+// (as RowsAddedSince gives them for `day`) and the file's change stamp. No
+// other station can write between the scan and this read. `read` is false
+// when the read failed; what was read counts only when the scan is stored.
+struct ReadBack {
+    QDate day;
+    qint64 afterRowid = -1;
+    TextTable added;
+    qint64 changeStamp = -1;
+    bool read = false;
+};
+// Record, reading `readBack` (when given) inside the same unit of work.
+Recording Record(const std::shared_ptr<Database>& db, const Student& student, const QDateTime& moment,
+                 ReadBack* readBack);
+
 // FindStudent, then Record for a found student.
 struct Scan {
     Lookup lookup;
