@@ -14,9 +14,10 @@
 // adds a daily row and marks the day in the student's sheet; "first:2" the
 // first scan of the month of one of the 80, which makes the student's sheet
 // as well (once a month for each student); "first:0" a repeated scan. With
-// "station:1" a second station (another connection on the file) commits a
-// first scan of another student before each timed scan (and before its bare
-// commit), so that the window has another station's row to show with its
+// "station:1" a second station (another connection on the file, worked from a
+// processor the window does not run on, as another computer would work it)
+// commits a first scan of another student before each timed scan (and before
+// its bare commit), so that the window has another station's row to show with its
 // own. Budget: 2 bare commits at 2,000 and 4,700 rows, 3 at 49,700, with and
 // without the second station.
 //
@@ -36,6 +37,7 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/WriteUnit.h"
+#include "shell/Pictures.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -45,8 +47,15 @@
 #include <QTableView>
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
+
+#include <pthread.h>
+#include <sched.h>
 
 namespace {
 
@@ -75,6 +84,81 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// The second station: a connection of its own, worked by a thread on other
+// processors than the window's, as another computer would work the file (its
+// scans do not run through the caches of the window's processor). The
+// window's thread is held to the processor it is on while the station lives.
+class OtherStation {
+public:
+    OtherStation(const QString& path, const QByteArray& key) {
+        cpu_set_t all;
+        pthread_getaffinity_np(pthread_self(), sizeof all, &all);
+        windowCpus_ = all;
+        const int mine = sched_getcpu();
+        cpu_set_t one, others = all;
+        CPU_ZERO(&one);
+        if (mine >= 0 && CPU_ISSET(mine, &all) && CPU_COUNT(&all) > 1) {
+            CPU_SET(mine, &one);
+            CPU_CLR(mine, &others);
+            pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+        }
+        thread_ = std::thread([this, path, key, others] {
+            pthread_setaffinity_np(pthread_self(), sizeof others, &others);
+            std::shared_ptr<Database> db = Database::open(path, key);
+            std::unique_lock<std::mutex> lock(m_);
+            open_ = db != nullptr;
+            started_ = true;
+            cv_.notify_all();
+            while (true) {
+                cv_.wait(lock, [this] { return stop_ || job_.has_value(); });
+                if (stop_) break;
+                const Job job = *job_;
+                job_.reset();
+                lock.unlock();
+                const bool added = db && ScanRecorder::ScanCode(db, job.code, job.moment).recording.dailyAdded;
+                lock.lock();
+                result_ = added;
+                done_ = true;
+                cv_.notify_all();
+            }
+        });
+        std::unique_lock<std::mutex> lock(m_);
+        cv_.wait(lock, [this] { return started_; });
+    }
+    ~OtherStation() {
+        {
+            const std::lock_guard<std::mutex> lock(m_);
+            stop_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+        pthread_setaffinity_np(pthread_self(), sizeof windowCpus_, &windowCpus_);
+    }
+    bool open() const { return open_; }
+    // A first scan of `code` at `moment`, committed by the station: true when
+    // it added the student's daily row.
+    bool scan(const QString& code, const QDateTime& moment) {
+        std::unique_lock<std::mutex> lock(m_);
+        job_ = Job{code, moment};
+        done_ = false;
+        cv_.notify_all();
+        cv_.wait(lock, [this] { return done_; });
+        return result_;
+    }
+
+private:
+    struct Job {
+        QString code;
+        QDateTime moment;
+    };
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::optional<Job> job_;
+    bool started_ = false, open_ = false, stop_ = false, done_ = false, result_ = false;
+    cpu_set_t windowCpus_;
+    std::thread thread_;
+};
+
 // A working copy of the school with the first `rows` students scanned today
 // (student i at 00:00 plus i seconds), grown on demand. One station at a time
 // (it holds the program's globals); the benchmarks of one copy run one after
@@ -95,13 +179,11 @@ public:
         return s.get();
     }
     // A second station on the same file: another connection, with the key.
-    std::shared_ptr<Database> secondStation() {
-        if (!other_) {
-            QString err;
-            other_ = Database::open(school_.path(),
-                                    encryption_ == Encryption::Encrypted ? BenchSchool::kKey : QByteArray(), &err);
-        }
-        return other_;
+    OtherStation* secondStation() {
+        if (!other_)
+            other_ = std::make_unique<OtherStation>(
+                school_.path(), encryption_ == Encryption::Encrypted ? BenchSchool::kKey : QByteArray());
+        return other_->open() ? other_.get() : nullptr;
     }
     // Removes the copy (the last benchmark of the copies is done).
     static void release() { current().reset(); }
@@ -124,10 +206,12 @@ private:
         Clock::set(QDateTime(kToday, QTime(14, 0)));
         Clock::advanceOnEachRead(1000);
         sheets_ = school_.ok() && BenchSchool::addMonthSheets(kYesterdayAtSchool, 0, withSheets());
+        // The scan window's picture as the program is installed with it.
+        pictured_ = DefaultScanPicture().save(school_.folder() + QStringLiteral("/presensi.jpg"), "JPG", 90);
     }
     static int withSheets() { return BenchSchool::studentCount() - kFirstOfMonth; }
     bool grow(int rows) {
-        if (!school_.ok() || !sheets_ || rows > withSheets()) return false;
+        if (!school_.ok() || !sheets_ || !pictured_ || rows > withSheets()) return false;
         WriteUnit unit(MainConnection);
         for (; rows_ < rows && rows_ < BenchSchool::studentCount(); ++rows_)
             ScanRecorder::ScanCode(MainConnection, studentCode(rows_), QDateTime(kToday, QTime(0, 0)).addSecs(rows_));
@@ -144,8 +228,8 @@ private:
 
     BenchSchool::WorkingCopy school_;
     Encryption encryption_;
-    std::shared_ptr<Database> other_;
-    bool sheets_ = false;
+    std::unique_ptr<OtherStation> other_;
+    bool sheets_ = false, pictured_ = false;
     int rows_ = 0;
     int firstOfMonth_ = withSheets();
 };
@@ -225,7 +309,7 @@ struct Scans {
     bool otherStationScans(benchmark::State& state) {
         if (!secondStation) return true;
         const int i = station->nextNew();
-        if (i < 0 || !ScanRecorder::ScanCode(other, studentCode(i), Clock::now()).recording.dailyAdded) {
+        if (i < 0 || !other->scan(studentCode(i), Clock::now())) {
             state.SkipWithError("the second station's scan was not stored");
             return false;
         }
@@ -248,7 +332,7 @@ struct Scans {
     const Encryption encryption;
     const bool first, firstOfMonth, secondStation;
     Station* const station;
-    const std::shared_ptr<Database> other;
+    OtherStation* const other;
     int repeated = 0;
 };
 
