@@ -1,5 +1,6 @@
 #include "attendance/CcPresensiBarcode.h"
 
+#include "attendance/ScanBox.h"
 #include "attendance/TodayListView.h"
 
 #include "core/Connection.h"
@@ -250,7 +251,9 @@ CcPresensiBarcode::CcPresensiBarcode(QWidget* parent) : QWidget(parent, Qt::Tool
     TxtCari = new QLineEdit(this);
     TxtCari->setObjectName(QStringLiteral("TxtCari"));
     TxtCari->setFont(fontOf("MS Sans Serif", 16, true));
-    TxtCari->setGeometry(Units::px(1080), Units::px(500), Units::px(3610), Units::px(470));
+    // Emptied after each scan: its frame is drawn behind it and stays.
+    (new ScanBoxFrame(TxtCari, this))
+        ->place(QRect(Units::px(1080), Units::px(500), Units::px(3610), Units::px(470)));
 
     label(this, "lblSiswaKode", QStringLiteral("Kode / NISN"), 1080, 1250, captionFont, true);
     label(this, "Label3", colon, 2280, 1200, captionFont, true);

@@ -128,7 +128,11 @@ TEST_F(ScanTest, ControlsStandInTheirPlacesAndTheListFollowsTheWindowSize) {
     }
     for (const char* hidden : {"TxtSiswaJurusan", "TxtSiswaTA", "TxtSiswaNoAbsen"})
         EXPECT_TRUE(window->findChild<QLabel*>(hidden)->isHidden()) << hidden;
-    EXPECT_EQ(box()->geometry(), QRect(Units::px(1080), Units::px(500), Units::px(3610), Units::px(470)));
+    // The scan box with its frame (drawn behind it: see ScanBoxLook).
+    const QWidget* frame = window->findChild<QWidget*>(QStringLiteral("TxtCariFrame"));
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->geometry(), QRect(Units::px(1080), Units::px(500), Units::px(3610), Units::px(470)));
+    EXPECT_TRUE(frame->geometry().contains(box()->geometry()));
 
     // 15 360 x 11 520 twips: the list is 13 000 x 7 520, at 1080, 3360.
     window->resize(1024, 768);
