@@ -4,6 +4,7 @@
 // holding a code, emptied, and emptied by a scan.
 #include "ScanFixture.h"
 
+#include "support/Looks.h"
 #include "support/RealX.h"
 
 #include <QApplication>
@@ -64,21 +65,6 @@ protected:
         return images;
     }
 
-    static std::string differenceOf(const QImage& a, const QImage& b) {
-        if (a.isNull() || b.isNull()) return "no picture";
-        if (a.size() != b.size()) return "sizes differ";
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x)
-                if (a.pixel(x, y) != b.pixel(x, y))
-                    return QStringLiteral("first differing pixel at %1,%2: %3 against %4")
-                        .arg(x)
-                        .arg(y)
-                        .arg(a.pixel(x, y), 8, 16)
-                        .arg(b.pixel(x, y), 8, 16)
-                        .toStdString();
-        return {};
-    }
-
     void looksAsAFramedLineEdit() {
         addStudent("S0001", "Ani", "X-1");
         addStudent("S0002", "Budi", "X-2");
@@ -105,7 +91,7 @@ protected:
         box()->show();
         const QList<QImage> got = stepsOn(box(), true);
         ASSERT_EQ(got.size(), expected.size());
-        for (qsizetype i = 0; i < got.size(); ++i) EXPECT_EQ(differenceOf(got[i], expected[i]), "") << "step " << i;
+        for (qsizetype i = 0; i < got.size(); ++i) EXPECT_EQ(Looks::FirstDifference(got[i], expected[i]), "") << "step " << i;
         EXPECT_EQ(label("TxtSiswaNama"), "Ani");  // the scan among the steps was one
     }
 

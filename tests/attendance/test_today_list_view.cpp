@@ -9,6 +9,7 @@
 #include "platform/ReportList.h"
 #include "platform/Vb.h"
 #include "support/Fixture.h"
+#include "support/Looks.h"
 #include "support/RealX.h"
 
 #include <QApplication>
@@ -112,23 +113,9 @@ public:
                 shown[k] = RealX::grab(v);
             }
         }
-        std::string d = differenceOf(painted[0], painted[1]);
-        if (d.empty() && RealX::active()) d = differenceOf(shown[0], shown[1]);
-        return d.empty() || !RealX::active() ? d : d + (d == differenceOf(painted[0], painted[1]) ? " (painted)" : " (on the screen)");
-    }
-    static std::string differenceOf(const QImage& a, const QImage& b) {
-        if (a.isNull() || b.isNull()) return "no picture";
-        if (a.size() != b.size()) return "sizes differ";
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x)
-                if (a.pixel(x, y) != b.pixel(x, y))
-                    return QStringLiteral("first differing pixel at %1,%2: %3 against %4")
-                        .arg(x)
-                        .arg(y)
-                        .arg(a.pixel(x, y), 8, 16)
-                        .arg(b.pixel(x, y), 8, 16)
-                        .toStdString();
-        return {};
+        std::string d = Looks::FirstDifference(painted[0], painted[1]);
+        if (d.empty() && RealX::active()) d = Looks::FirstDifference(shown[0], shown[1]);
+        return d.empty() || !RealX::active() ? d : d + (d == Looks::FirstDifference(painted[0], painted[1]) ? " (painted)" : " (on the screen)");
     }
     // What each list answers: its current row and column, its selected
     // rows, and its scroll bars' figures.

@@ -107,4 +107,19 @@ namespace {
     return ::testing::AssertionFailure() << name(w) << " is no control with a caption";
 }
 
+std::string FirstDifference(const QImage& a, const QImage& b) {
+    if (a.isNull() || b.isNull()) return "no picture";
+    if (a.size() != b.size()) return "sizes differ";
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return QStringLiteral("first differing pixel at %1,%2: %3 against %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(a.pixel(x, y), 8, 16)
+                    .arg(b.pixel(x, y), 8, 16)
+                    .toStdString();
+    return {};
+}
+
 }  // namespace Looks

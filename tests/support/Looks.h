@@ -18,6 +18,9 @@ int Distance(const QColor& a, const QColor& b);
 int Nearest(const QImage& image, const QColor& colour, const QRect& area = QRect());
 // How many pixels lie within `tolerance` of `colour`.
 int Count(const QImage& image, const QColor& colour, int tolerance, const QRect& area = QRect());
+// Where two pictures first differ, pixel for pixel, and how ("" when they
+// are the same).
+std::string FirstDifference(const QImage& a, const QImage& b);
 
 // The control shows its whole caption or text: a button's caption in the
 // button's own font within its caption room, a check box's or a label's
