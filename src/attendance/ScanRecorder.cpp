@@ -16,11 +16,15 @@ const QString kAddDailyRow = QStringLiteral(
     "INSERT OR IGNORE INTO Presensi (Faktur, Tanggal, Waktu, Tgl, Bln, Thn, SiswaKode, SiswaNama, "
     "SiswaKelas, SiswaJurusan, SiswaTA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
-// The month row when it is missing; an existing row keeps the student copies
-// it was made with.
-const QString kAddMonthRow = QStringLiteral(
-    "INSERT OR IGNORE INTO PresensiBulan (Faktur, Bln, Thn, SiswaKode, SiswaNama, SiswaKelas, "
-    "SiswaJurusan, SiswaTA, SiswaNoAbsen) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+// The month row with the day's mark when it is missing (the first scan of
+// the month); an existing row keeps the student copies it was made with and
+// is left as it is. The column is one of T01..T31.
+QString addMonthRowStatement(int day) {
+    return QStringLiteral(
+               "INSERT OR IGNORE INTO PresensiBulan (Faktur, Bln, Thn, SiswaKode, SiswaNama, SiswaKelas, "
+               "SiswaJurusan, SiswaTA, SiswaNoAbsen, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        .arg(DayCellColumn(day));
+}
 
 const QString kTodayList = QStringLiteral(
     "SELECT Faktur, Tanggal, Waktu, Tgl, Bln, Thn, SiswaKode, SiswaNama, SiswaKelas, SiswaJurusan, SiswaTA "
@@ -76,6 +80,7 @@ Recording Record(const std::shared_ptr<Database>& db, const Student& s, const QD
     const QString bln = moment.toString(QStringLiteral("MM"));
     const QString thn = moment.toString(QStringLiteral("yyyy"));
     const QString monthKey = MonthlyRecordKey(moment, s.kode);
+    const QString addMonthRow = addMonthRowStatement(moment.date().day());
     const QString markDay = markDayStatement(moment.date().day());
 
     WriteUnit unit(db);
@@ -83,10 +88,15 @@ Recording Record(const std::shared_ptr<Database>& db, const Student& s, const QD
     QVariantList dailyValues;
     for (const QString& v : TodayListRow(s, moment)) dailyValues << v;
     const WriteResult daily = unit.run(kAddDailyRow, dailyValues);
-    SqlText = kAddMonthRow;
-    unit.run(kAddMonthRow, {monthKey, bln, thn, s.kode, s.nama, s.kelas, s.jurusan, s.ta, s.noAbsen});
-    SqlText = markDay;
-    const WriteResult mark = unit.run(markDay, {PresenceMark(moment), monthKey});
+    const QString presence = PresenceMark(moment);
+    SqlText = addMonthRow;
+    WriteResult mark =
+        unit.run(addMonthRow, {monthKey, bln, thn, s.kode, s.nama, s.kelas, s.jurusan, s.ta, s.noAbsen, presence});
+    // The row was there: the mark goes into its day cell.
+    if (mark.changes == 0) {
+        SqlText = markDay;
+        mark = unit.run(markDay, {presence, monthKey});
+    }
     if (readBack && unit.ok()) {
         readBack->added = RowsAddedSince(db.get(), readBack->day, readBack->afterRowid);
         readBack->changeStamp = db->changeStamp();
