@@ -17,6 +17,50 @@ bool known(const QString& table) { return MassDelete::Tables().contains(table); 
 // 9 s at 600 ms). Another station waits at most about this long, and the
 // title still moves two or three times a second.
 constexpr qint64 kBatchMillis = 300;
+
+// The indexes of a register whose order is not the order its rows come in
+// (a student's code, where rows come day by day): the rows of a range of
+// rowids lie on nearly every page of such an index, so that every batch of
+// the pass would write the whole index again (a school's year of daily rows
+// on an encrypted file: 47 s and 32 GB written). The pass lays them aside.
+QStringList indexesAcrossTheRows(const QString& table) {
+    if (table == QLatin1String("Presensi")) return {QStringLiteral("PresensiSiswaKode")};
+    if (table == QLatin1String("PresensiBulan")) return {QStringLiteral("PresensiBulanSiswaKode")};
+    return {};
+}
+
+// Drops those of the table's indexes that the file has, in one unit of work;
+// gives the statements that lay them again as they were.
+QStringList layAside(const std::shared_ptr<Database>& db, const QString& table) {
+    QStringList again, names;
+    for (const QString& name : indexesAcrossTheRows(table)) {
+        SqlText = QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND name = ?");
+        const RecordSet rs = db->query(SqlText, {table, name});
+        if (!rs.ok || rs.empty() || rs.rows[0][0].isNull()) continue;
+        QString sql = rs.rows[0][0].toString();
+        if (!sql.startsWith(QLatin1String("CREATE INDEX "), Qt::CaseInsensitive)) continue;
+        again << QStringLiteral("CREATE INDEX IF NOT EXISTS ") + sql.mid(13);
+        names << name;
+    }
+    if (names.isEmpty()) return {};
+    WriteUnit unit(db);
+    for (const QString& name : names) {
+        SqlText = QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(name);
+        unit.run(SqlText);
+    }
+    return unit.commit().stored() ? again : QStringList();
+}
+
+// Lays the indexes again over the rows that remain.
+bool layAgain(const std::shared_ptr<Database>& db, const QStringList& statements) {
+    if (statements.isEmpty()) return true;
+    WriteUnit unit(db);
+    for (const QString& sql : statements) {
+        SqlText = sql;
+        unit.run(sql);
+    }
+    return unit.commit().stored();
+}
 }  // namespace
 
 namespace MassDelete {
@@ -50,6 +94,7 @@ Result DeleteAll(const QString& table, const Progress& afterBatch) {
     const bool rows = !start.rows[0][2].isNull();
     const long long first = rows ? start.rows[0][1].toLongLong() : 1, last = rows ? start.rows[0][2].toLongLong() : 0;
 
+    const QStringList laidAside = rows ? layAside(keep, table) : QStringList();
     const QString sql = QStringLiteral("DELETE FROM \"%1\" WHERE rowid BETWEEN ? AND ?").arg(table);
     BatchWriter::Options options;
     options.maxMillis = kBatchMillis;
@@ -63,6 +108,7 @@ Result DeleteAll(const QString& table, const Progress& afterBatch) {
     result.deleted = written.changes;
     result.stoppedBy = written.batchRefusal.refusal;
     if (afterBatch && !rows && written.started) afterBatch(0, 0);
+    result.indexesLaidAgain = layAgain(keep, laidAside);
 
     // What remains, and how much of it came after the pass's last rowid.
     SqlText = QStringLiteral("SELECT (SELECT count(*) FROM \"%1\"), (SELECT count(*) FROM \"%1\" WHERE rowid > ?)")

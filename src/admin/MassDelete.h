@@ -3,7 +3,9 @@
 // held when the pass began, through the batched writer in ranges of rowids
 // (platform/BatchWriter: runRange), in the file's order, with the progress
 // between the short transactions so that the window can show it and other
-// stations wait briefly. Touches no other table.
+// stations wait briefly. Touches no other table. The table's indexes in
+// another order than its rows come in are dropped for the pass and laid
+// again, as they were, when it ends.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -27,6 +29,9 @@ struct Result {
     long long added = 0;      // of the remaining rows, those added after the pass began (another station)
     Refusal stoppedBy = Refusal::None;  // the file refused a batch: the pass ended there
     bool otherRun = false;    // another long run was writing: nothing was deleted
+    // The indexes laid aside for the pass are in the file again (false: the
+    // file refused them; "Repair Table" lays them).
+    bool indexesLaidAgain = true;
     // The pass emptied the table: every row is gone, also any added meanwhile.
     bool emptied() const { return read && remaining && *remaining == 0; }
 };

@@ -322,3 +322,34 @@ TEST_F(MassDeletion, ARefusalInThePassLeavesWholeBatchesAndSaysWhy) {
         EXPECT_TRUE(window->findChild<QWidget*>("CmdSiswa")->isEnabled());
     }
 }
+
+// The daily register's index by student is in another order than its rows
+// come in (day by day): the pass lays it aside, since each of its batches
+// would write nearly every page of it again, and lays it again as it was.
+TEST_F(MassDeletion, ThePassLaysTheIndexByStudentAsideAndAgainAsItWas) {
+    const QString indexes = QStringLiteral(
+        "SELECT name || ': ' || sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name");
+    const QStringList before = column(indexes);
+    ASSERT_TRUE(before.contains("PresensiSiswaKode: CREATE INDEX PresensiSiswaKode ON Presensi (SiswaKode)"))
+        << qPrintable(before.join('|'));
+    {
+        WriteUnit unit(MainConnection);
+        for (int i = 0; i < 3000; ++i)
+            unit.run("INSERT INTO Presensi (Faktur, SiswaKode) VALUES (?, ?)",
+                     {QStringLiteral("2024%1-S%2").arg(i / 50, 4, 10, QLatin1Char('0')).arg(i % 50), QStringLiteral("S%1").arg(i % 50)});
+        ASSERT_TRUE(unit.commit().stored());
+    }
+    open();
+    settle(600);
+    QStringList duringThePass;
+    QObject::connect(window, &QWidget::windowTitleChanged, [&](const QString& title) {
+        if (duringThePass.isEmpty() && deletedShown(title, "Presensi", 3000) > 0) duringThePass = column(indexes);
+    });
+    messages.answer(MessageBox::Answer::Yes);
+    click(window, "CmdPresensi");
+
+    EXPECT_EQ(scalar("SELECT count(*) FROM Presensi"), "0");
+    ASSERT_FALSE(duringThePass.isEmpty());
+    EXPECT_FALSE(duringThePass.join('|').contains("PresensiSiswaKode:")) << qPrintable(duringThePass.join('|'));
+    EXPECT_EQ(column(indexes), before);
+}
