@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 #include <array>
@@ -171,9 +172,52 @@ QFont fontOf(const char* family, int points, bool bold = false) {
     return f;
 }
 
+// A label of plain text without frame, margin, indent or wrapping, sized to
+// its text with each value shown. Its size hint is the one QLabel gives such
+// a label, computed once for a text: QLabel lays a new text out three times
+// for its hints (at its own width, for one line and at the narrowest width),
+// all three alike for one line of plain text. A text with an ampersand (a
+// possible mnemonic), a tab or a line break, and an empty one, are left to
+// QLabel.
+class SizedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override {
+        const QString t = text();
+        if (t.isEmpty() || !plainLine(t) || textFormat() != Qt::PlainText || wordWrap() || margin() != 0 ||
+            indent() >= 0 || frameWidth() != 0 || !pixmap().isNull() || minimumWidth() > 0 ||
+            contentsMargins() != QMargins())
+            return QLabel::sizeHint();
+        if (hint_.isValid() && hintText_ == t && hintFont_ == font() && hintDpi_ == logicalDpiX()) return hint_;
+        const Qt::Alignment align =
+            QStyle::visualAlignment(t.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, alignment());
+        const int flags = static_cast<int>(align & ~(Qt::AlignVCenter | Qt::AlignHCenter));
+        hint_ = fontMetrics().boundingRect(0, 0, 2000, 2000, flags, t).size().expandedTo(minimumSize());
+        hintText_ = t;
+        hintFont_ = font();
+        hintDpi_ = logicalDpiX();
+        return hint_;
+    }
+
+private:
+    // One line of printable characters without an ampersand.
+    static bool plainLine(const QString& t) {
+        for (const QChar c : t)
+            if (c.unicode() < 0x20 || c == QLatin1Char('&') || c.category() == QChar::Separator_Line ||
+                c.category() == QChar::Separator_Paragraph)
+                return false;
+        return true;
+    }
+
+    mutable QSize hint_;
+    mutable QString hintText_;
+    mutable QFont hintFont_;
+    mutable int hintDpi_ = 0;
+};
+
 QLabel* label(QWidget* parent, const char* name, const QString& text, int leftTw, int topTw, const QFont& f,
               bool grey) {
-    auto* l = new QLabel(parent);
+    auto* l = new SizedLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
     l->setTextFormat(Qt::PlainText);
     l->setFont(f);

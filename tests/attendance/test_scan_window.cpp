@@ -221,3 +221,36 @@ TEST_F(ScanTest, TheFocusReturnsToTheScanBoxAtTheTimersTick) {
     timer->start(20);
     EXPECT_TRUE(QTest::qWaitFor([&] { return box()->hasFocus(); }, 2000));
 }
+
+// The labels that show a scanned student size themselves to each value as a
+// label does, whatever the value: each is laid out once for its size.
+TEST_F(ScanTest, TheValuesSizeThemselvesAsLabelsDo) {
+    open();
+    const QStringList values{"",
+                             "S0001",
+                             "A Rather Long Name Of A Student",
+                             "  blanks around  ",
+                             "Ani & Budi",
+                             "&&",
+                             QString::fromUtf8("محمد علي"),
+                             QString::fromUtf8("Nguyễn Thị Ánh"),
+                             QString::fromUtf8("王小明"),
+                             "XII-IPA-1\twith a tab",
+                             QString(250, QLatin1Char('W')),
+                             "27-05-2024  07:05:33"};
+    for (const char* name : {"TxtSiswaKode", "TxtSiswaNama", "TxtSiswaKelas", "TxtWaktu", "Label3", "Label2"}) {
+        QLabel* shown = window->findChild<QLabel*>(name);
+        ASSERT_TRUE(shown) << name;
+        QLabel plain;
+        plain.setFont(shown->font());
+        plain.setTextFormat(Qt::PlainText);
+        plain.setText(shown->text());  // both labels go from the same text through the same values
+        for (const QString& v : values) {
+            shown->setText(v);
+            plain.setText(v);
+            EXPECT_EQ(shown->sizeHint(), plain.sizeHint()) << name << " " << qPrintable(v);
+            shown->setText(v);  // the same text again: the same size
+            EXPECT_EQ(shown->sizeHint(), plain.sizeHint()) << name << " " << qPrintable(v);
+        }
+    }
+}
