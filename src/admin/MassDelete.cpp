@@ -51,15 +51,22 @@ QStringList layAside(const std::shared_ptr<Database>& db, const QString& table) 
     return unit.commit().stored() ? again : QStringList();
 }
 
-// Lays the indexes again over the rows that remain.
+// Lays the indexes again over the rows that remain; while another station
+// holds the file, tries again (for three busy waits in all). A file that
+// cannot be written keeps them out: "Repair Table" lays them.
 bool layAgain(const std::shared_ptr<Database>& db, const QStringList& statements) {
     if (statements.isEmpty()) return true;
-    WriteUnit unit(db);
-    for (const QString& sql : statements) {
-        SqlText = sql;
-        unit.run(sql);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        WriteUnit unit(db);
+        for (const QString& sql : statements) {
+            SqlText = sql;
+            unit.run(sql);
+        }
+        const WriteResult r = unit.commit();
+        if (r.stored()) return true;
+        if (r.refusal != Refusal::Busy) return false;
     }
-    return unit.commit().stored();
+    return false;
 }
 }  // namespace
 

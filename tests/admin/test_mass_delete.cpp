@@ -353,3 +353,30 @@ TEST_F(MassDeletion, ThePassLaysTheIndexByStudentAsideAndAgainAsItWas) {
     EXPECT_FALSE(duringThePass.join('|').contains("PresensiSiswaKode:")) << qPrintable(duringThePass.join('|'));
     EXPECT_EQ(column(indexes), before);
 }
+
+// A pass the file stops (it can no longer be written) cannot lay the index by
+// student again either: it says so, and "Repair Table" lays it again.
+TEST_F(MassDeletion, APassTheFileStopsSaysTheIndexIsStillToBeLaid) {
+    {
+        WriteUnit unit(MainConnection);
+        for (int i = 0; i < 3000; ++i)
+            unit.run("INSERT INTO Presensi (Faktur, SiswaKode) VALUES (?, ?)",
+                     {QStringLiteral("2024%1-S%2").arg(i / 50, 4, 10, QLatin1Char('0')).arg(i % 50), QStringLiteral("S%1").arg(i % 50)});
+        ASSERT_TRUE(unit.commit().stored());
+    }
+    const QString index = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'PresensiSiswaKode'");
+    int batches = 0;
+    const MassDelete::Result r = MassDelete::DeleteAll("Presensi", [&](long long, long long) {
+        if (batches++ == 0) {
+            ASSERT_TRUE(db().exec("PRAGMA query_only = 1").ok());
+        }
+    });
+    db().exec("PRAGMA query_only = 0");
+    EXPECT_EQ(r.stoppedBy, Refusal::ReadOnly);
+    EXPECT_GT(r.deleted, 0);
+    EXPECT_LT(r.deleted, 3000);
+    EXPECT_FALSE(r.indexesLaidAgain);
+    EXPECT_EQ(scalar(index), "0");
+    RepairAllTables();
+    EXPECT_EQ(scalar(index), "1");
+}
