@@ -113,6 +113,17 @@ void ScanBoxFrame::mousePressEvent(QMouseEvent* e) {
     e->accept();
 }
 
+// The pointer over the border is over the line edit: its look may show it.
+void ScanBoxFrame::enterEvent(QEnterEvent* e) {
+    update();
+    QWidget::enterEvent(e);
+}
+
+void ScanBoxFrame::leaveEvent(QEvent* e) {
+    update();
+    QWidget::leaveEvent(e);
+}
+
 bool ScanBoxFrame::eventFilter(QObject* watched, QEvent* e) {
     if (watched == box_) {
         switch (e->type()) {

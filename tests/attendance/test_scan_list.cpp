@@ -396,6 +396,9 @@ TEST_F(ScanListTest, OnALongDayAScanLeavesTheScrollBarAsItWas) {
     }
     at(2024, 5, 27, 7, 0);
     open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    settle();
+    window->repaint();  // whatever the opening still had to paint is painted before the scan
     settle();
     QTableView* lv = list();
     ASSERT_TRUE(lv->verticalScrollBar()->isVisible());
