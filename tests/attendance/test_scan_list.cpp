@@ -396,7 +396,7 @@ TEST_F(ScanListTest, OnALongDayAScanLeavesTheScrollBarAsItWas) {
     }
     at(2024, 5, 27, 7, 0);
     open();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));  // its colours as an active window's
     settle();
     window->repaint();  // whatever the opening still had to paint is painted before the scan
     settle();
@@ -406,7 +406,10 @@ TEST_F(ScanListTest, OnALongDayAScanLeavesTheScrollBarAsItWas) {
     PaintedParts rows(lv->viewport());
     scan("S1");
     settle();
-    EXPECT_TRUE(bar.painted.isEmpty());
+    const QRect barPainted = bar.painted.boundingRect();
+    EXPECT_TRUE(bar.painted.isEmpty()) << "painted " << barPainted.width() << "x" << barPainted.height() << " at "
+                                        << barPainted.x() << "," << barPainted.y() << " of the bar, its range 0.."
+                                        << lv->verticalScrollBar()->maximum();
     EXPECT_EQ(rows.painted.boundingRect().height(), lv->visualRect(lv->model()->index(0, 3)).height());
     expectAsPaintedWhole(window, lv, "a first scan on a day of 3,000 rows");
 }
