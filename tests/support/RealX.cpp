@@ -285,7 +285,10 @@ QImage grab(QWidget* w) {
     return screen->grabWindow(0, g.x(), g.y(), w->width(), w->height()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-::testing::AssertionResult pick(QComboBox* combo, const QString& text) {
+namespace {
+// One try of a pick: the dropdown opened with a click on the arrow, the item
+// clicked, the dropdown closed.
+::testing::AssertionResult pickOnce(QComboBox* combo, const QString& text) {
     QStyleOptionComboBox opt;
     opt.initFrom(combo);
     opt.editable = combo->isEditable();
@@ -319,6 +322,22 @@ QImage grab(QWidget* w) {
         return ::testing::AssertionFailure() << "the dropdown of " << combo->objectName().toStdString()
                                              << " stayed open after the pick";
     return ::testing::AssertionSuccess();
+}
+}  // namespace
+
+::testing::AssertionResult pick(QComboBox* combo, const QString& text) {
+    // On a loaded machine a click can land before the dropdown stands where
+    // it is drawn: the dropdown closes and the box keeps its value. A person
+    // sees that and picks again.
+    for (int attempt = 1;; ++attempt) {
+        if (auto picked = pickOnce(combo, text); !picked) return picked;
+        if (QTest::qWaitFor([combo, text] { return combo->currentText() == text; }, 1000))
+            return ::testing::AssertionSuccess();
+        if (attempt == 3)
+            return ::testing::AssertionFailure() << "the dropdown of " << combo->objectName().toStdString()
+                                                 << " closed without \"" << text.toStdString()
+                                                 << "\" taken, three times";
+    }
 }
 
 ::testing::AssertionResult type(const QString& text) {

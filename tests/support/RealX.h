@@ -55,6 +55,9 @@ QString startError();
 QImage grab(QWidget* w);
 // Opens the combo's dropdown with a click on its arrow and clicks the item
 // `text` in it, as a user picks a value.
+// When the box has not taken the value (on a loaded machine a click can land
+// before the dropdown stands where it is drawn), it picks again, three times
+// at most, as a person would.
 ::testing::AssertionResult pick(QComboBox* combo, const QString& text);
 // Types `text` (ASCII) on the real keyboard, into whatever has the X focus;
 // waits until the keys reached a window of this program.
