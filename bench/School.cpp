@@ -288,16 +288,19 @@ QString keptName(const char* suffix) {
 }  // namespace
 
 namespace {
+// The key of the .accdb files, as database.key in a program folder gives it.
+bool writeKey(const QString& folder, const QByteArray& key) {
+    QFile file(folder + QStringLiteral("/database.key"));
+    return file.open(QIODevice::WriteOnly) && file.write("accdb=" + key + "\n") >= 0;
+}
+
 // Generates the school at `path`, encrypted with `key` when it is not empty,
 // in a program folder of its own (holding database.key for the key).
 bool generateIn(const QString& path, const QByteArray& key) {
     const QString folder = here() + QStringLiteral("/generating");
     QDir(folder).removeRecursively();
     if (!QDir().mkpath(folder)) return false;
-    if (!key.isEmpty()) {
-        QFile keyFile(folder + QStringLiteral("/database.key"));
-        if (!keyFile.open(QIODevice::WriteOnly) || keyFile.write("accdb=" + key + "\n") < 0) return false;
-    }
+    if (!key.isEmpty() && !writeKey(folder, key)) return false;
     const QString oldFolder = ProgramFolder::path(), oldPath = DatabasePath;
     ProgramFolder::set(folder);
     const auto t0 = std::chrono::steady_clock::now();
@@ -340,10 +343,7 @@ WorkingCopy::WorkingCopy(const QString& name, Encryption encryption) {
     if (school.isEmpty() || !QDir().mkpath(folder_)) return;
     path_ = folder_ + QStringLiteral("/tandara.accdb");
     if (!QFile::copy(school, path_)) return;
-    if (encrypted) {
-        QFile key(folder_ + QStringLiteral("/database.key"));
-        if (!key.open(QIODevice::WriteOnly) || key.write("accdb=" + kKey + "\n") < 0) return;
-    }
+    if (encrypted && !writeKey(folder_, kKey)) return;
     ProgramFolder::set(folder_);
     DatabasePath = path_;
     WriteDatabaseIni();

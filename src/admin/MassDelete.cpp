@@ -37,9 +37,10 @@ QStringList layAside(const std::shared_ptr<Database>& db, const QString& table) 
         SqlText = QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND name = ?");
         const RecordSet rs = db->query(SqlText, {table, name});
         if (!rs.ok || rs.empty() || rs.rows[0][0].isNull()) continue;
-        QString sql = rs.rows[0][0].toString();
-        if (!sql.startsWith(QLatin1String("CREATE INDEX "), Qt::CaseInsensitive)) continue;
-        again << QStringLiteral("CREATE INDEX IF NOT EXISTS ") + sql.mid(13);
+        const QString sql = rs.rows[0][0].toString();
+        const QLatin1String create("CREATE INDEX ");
+        if (!sql.startsWith(create, Qt::CaseInsensitive)) continue;
+        again << QStringLiteral("CREATE INDEX IF NOT EXISTS ") + sql.mid(create.size());
         names << name;
     }
     if (names.isEmpty()) return {};

@@ -70,10 +70,6 @@ Lookup FindStudent(const Database* db, const QString& code) {
     return result;
 }
 
-Recording Record(const std::shared_ptr<Database>& db, const Student& s, const QDateTime& moment) {
-    return Record(db, s, moment, nullptr);
-}
-
 Recording Record(const std::shared_ptr<Database>& db, const Student& s, const QDateTime& moment,
                  ReadBack* readBack) {
     Recording r;

@@ -48,20 +48,6 @@ struct Recording {
     WriteResult write;        // why nothing was stored (FileGone: the file was deleted or replaced)
 };
 
-// Writes the scan of a found student in one unit of work, so that another
-// station cannot come between the steps and a scan is stored whole or not at all:
-//  - the Presensi row keyed by DailyRecordKey (a second scan of the day is
-//    refused by the key and leaves the first row in place);
-//  - the PresensiBulan row keyed by MonthlyRecordKey when it is missing
-//    (a row made meanwhile by another station or the month assignment is
-//    kept as it is);
-//  - the PresenceMark in the day cell of that row, replacing what it held.
-// A key too long for Faktur refuses its own row only. `stored` is false
-// when the database could not be written (locked, full, read-only, its
-// journal cannot be made, the file deleted or replaced): then nothing of the
-// scan is in the file.
-Recording Record(const std::shared_ptr<Database>& db, const Student& student, const QDateTime& moment);
-
 // What a reader of today's list reads in the scan's unit of work, after the
 // writes and before the commit: the Presensi rows added since `afterRowid`
 // (as RowsAddedSince gives them for `day`) and the file's change stamp. No
@@ -74,9 +60,22 @@ struct ReadBack {
     qint64 changeStamp = -1;
     bool read = false;
 };
-// Record, reading `readBack` (when given) inside the same unit of work.
+
+// Writes the scan of a found student in one unit of work, so that another
+// station cannot come between the steps and a scan is stored whole or not at all:
+//  - the Presensi row keyed by DailyRecordKey (a second scan of the day is
+//    refused by the key and leaves the first row in place);
+//  - the PresensiBulan row keyed by MonthlyRecordKey when it is missing
+//    (a row made meanwhile by another station or the month assignment is
+//    kept as it is);
+//  - the PresenceMark in the day cell of that row, replacing what it held.
+// A key too long for Faktur refuses its own row only. `stored` is false
+// when the database could not be written (locked, full, read-only, its
+// journal cannot be made, the file deleted or replaced): then nothing of the
+// scan is in the file. With `readBack`, it also reads that inside the same
+// unit of work.
 Recording Record(const std::shared_ptr<Database>& db, const Student& student, const QDateTime& moment,
-                 ReadBack* readBack);
+                 ReadBack* readBack = nullptr);
 
 // FindStudent, then Record for a found student.
 struct Scan {
