@@ -23,10 +23,13 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOption>
+#include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <numeric>
 
 namespace {
@@ -176,18 +179,26 @@ QFont fontOf(const char* family, int points, bool bold = false) {
 // its text with each value shown. Its size hint is the one QLabel gives such
 // a label, computed once for a text: QLabel lays a new text out three times
 // for its hints (at its own width, for one line and at the narrowest width),
-// all three alike for one line of plain text. A text with an ampersand (a
+// all three alike for one line of plain text. A left-to-right text is laid
+// out once for both its size and its paints, where QLabel lays it out twice
+// more at each paint; the pixels are QLabel's. A text with an ampersand (a
 // possible mnemonic), a tab or a line break, and an empty one, are left to
-// QLabel.
+// QLabel, and so is the paint of a right-to-left text or of a label that is
+// disabled, aligned otherwise than left or selectable.
 class SizedLabel : public QLabel {
 public:
     using QLabel::QLabel;
     QSize sizeHint() const override {
         const QString t = text();
-        if (t.isEmpty() || !plainLine(t) || textFormat() != Qt::PlainText || wordWrap() || margin() != 0 ||
-            indent() >= 0 || frameWidth() != 0 || !pixmap().isNull() || minimumWidth() > 0 ||
-            contentsMargins() != QMargins())
-            return QLabel::sizeHint();
+        if (!oneLine(t) || minimumWidth() > 0) return QLabel::sizeHint();
+        if (!t.isRightToLeft() && (alignment() & Qt::AlignHorizontal_Mask) == Qt::AlignLeft) {
+            // The painter's bounds of the line laid out for the paints.
+            const QTextLine line = shaped(t).lineAt(0);
+            return QRectF(0, 0, line.naturalTextWidth(), line.ascent() + line.descent())
+                .toAlignedRect()
+                .size()
+                .expandedTo(minimumSize());
+        }
         if (hint_.isValid() && hintText_ == t && hintFont_ == font() && hintDpi_ == logicalDpiX()) return hint_;
         const Qt::Alignment align =
             QStyle::visualAlignment(t.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, alignment());
@@ -199,20 +210,66 @@ public:
         return hint_;
     }
 
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        const QString t = text();
+        if (!oneLine(t) || t.isRightToLeft() || layoutDirection() != Qt::LeftToRight || !isEnabled() ||
+            alignment() != (Qt::AlignLeft | Qt::AlignVCenter) ||
+            (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)))
+            return QLabel::paintEvent(e);
+        const QTextLine line = shaped(t).lineAt(0);
+        QPainter p(this);
+        QStyleOption opt;
+        opt.initFrom(this);
+        p.setPen(opt.palette.color(foregroundRole()));
+        // Centred on the line's height as the painter centres it (its
+        // ascent and descent, not rounded).
+        const QRect cr = contentsRect();
+        const qreal down = (cr.height() - (line.ascent() + line.descent())) / 2;
+        line.draw(&p, QPointF(cr.left(), cr.top() + down));
+    }
+
 private:
-    // One line of printable characters without an ampersand.
-    static bool plainLine(const QString& t) {
+    // Plain text on one line of printable characters without an ampersand,
+    // laid out by the label as a bare line.
+    bool oneLine(const QString& t) const {
+        if (t.isEmpty() || textFormat() != Qt::PlainText || wordWrap() || margin() != 0 || indent() >= 0 ||
+            frameWidth() != 0 || !pixmap().isNull() || contentsMargins() != QMargins())
+            return false;
         for (const QChar c : t)
             if (c.unicode() < 0x20 || c == QLatin1Char('&') || c.category() == QChar::Separator_Line ||
                 c.category() == QChar::Separator_Paragraph)
                 return false;
         return true;
     }
+    // A left-to-right text laid out on one line as the painter lays out a
+    // text in a rectangle, its glyphs kept for the label's size and paints.
+    const QTextLayout& shaped(const QString& t) const {
+        if (!shaped_ || shaped_->text() != t || shapedFont_ != font() || shapedDpi_ != logicalDpiY()) {
+            shapedFont_ = font();
+            shapedDpi_ = logicalDpiY();
+            shaped_ = std::make_unique<QTextLayout>(t, shapedFont_, const_cast<SizedLabel*>(this));
+            shaped_->setCacheEnabled(true);
+            QTextOption o;
+            o.setTextDirection(Qt::LeftToRight);
+            o.setAlignment(Qt::AlignLeft);
+            shaped_->setTextOption(o);
+            shaped_->beginLayout();
+            QTextLine line = shaped_->createLine();
+            line.setLineWidth(0x01000000);
+            line.setPosition(QPointF(0, 0));
+            shaped_->endLayout();
+        }
+        return *shaped_;
+    }
 
     mutable QSize hint_;
     mutable QString hintText_;
     mutable QFont hintFont_;
     mutable int hintDpi_ = 0;
+    mutable std::unique_ptr<QTextLayout> shaped_;
+    mutable QFont shapedFont_;
+    mutable int shapedDpi_ = 0;
 };
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, int leftTw, int topTw, const QFont& f,

@@ -6,6 +6,7 @@
 #include "core/MainHost.h"
 #include "platform/Clock.h"
 #include "platform/Vb.h"
+#include "support/Looks.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -222,9 +223,27 @@ TEST_F(ScanTest, TheFocusReturnsToTheScanBoxAtTheTimersTick) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return box()->hasFocus(); }, 2000));
 }
 
-// The labels that show a scanned student size themselves to each value as a
-// label does, whatever the value: each is laid out once for its size.
-TEST_F(ScanTest, TheValuesSizeThemselvesAsLabelsDo) {
+namespace {
+
+// A label's pixels on white, painted twice (the second paint from what the
+// first one kept); null when the two paints differ.
+QImage paintedOnWhite(QLabel* l) {
+    QImage first(l->size(), QImage::Format_ARGB32_Premultiplied);
+    first.fill(Qt::white);
+    l->render(&first, QPoint(), QRegion(), QWidget::RenderFlags());
+    QImage again = first;
+    again.fill(Qt::white);
+    l->render(&again, QPoint(), QRegion(), QWidget::RenderFlags());
+    return first == again ? first : QImage();
+}
+
+}  // namespace
+
+// The labels that show a scanned student size themselves to each value and
+// paint it as a label does, whatever the value: each is laid out once for its
+// size and shaped once for its paints.
+
+TEST_F(ScanTest, TheValuesSizeAndPaintThemselvesAsLabelsDo) {
     open();
     const QStringList values{"",
                              "S0001",
@@ -243,6 +262,7 @@ TEST_F(ScanTest, TheValuesSizeThemselvesAsLabelsDo) {
         ASSERT_TRUE(shown) << name;
         QLabel plain;
         plain.setFont(shown->font());
+        plain.setPalette(shown->palette());
         plain.setTextFormat(Qt::PlainText);
         plain.setText(shown->text());  // both labels go from the same text through the same values
         for (const QString& v : values) {
@@ -251,6 +271,16 @@ TEST_F(ScanTest, TheValuesSizeThemselvesAsLabelsDo) {
             EXPECT_EQ(shown->sizeHint(), plain.sizeHint()) << name << " " << qPrintable(v);
             shown->setText(v);  // the same text again: the same size
             EXPECT_EQ(shown->sizeHint(), plain.sizeHint()) << name << " " << qPrintable(v);
+            // Painted at its size, and a little taller (centred).
+            for (const int taller : {0, 3}) {
+                if (shown->sizeHint().width() == 0) break;  // nothing to paint
+                shown->resize(shown->sizeHint() + QSize(0, taller));
+                plain.resize(shown->size());
+                const QImage mine = paintedOnWhite(shown), qt = paintedOnWhite(&plain);
+                EXPECT_FALSE(mine.isNull()) << name << " " << qPrintable(v);
+                EXPECT_TRUE(mine == qt) << name << " " << qPrintable(v) << " " << taller << " px taller: "
+                                        << Looks::FirstDifference(mine, qt);
+            }
         }
     }
 }
