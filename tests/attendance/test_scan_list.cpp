@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <functional>
+#include <memory>
 #include <sqlcipher/sqlite3.h>
 
 namespace {
@@ -414,3 +415,140 @@ TEST_F(ScanListTest, OnALongDayAScanLeavesTheScrollBarAsItWas) {
     expectAsPaintedWhole(window, lv, "a first scan on a day of 3,000 rows");
 }
 
+// A row of another day added at another station since the list was read (a
+// station whose clock is a day behind or ahead, a late row by hand) is read
+// with the scan's own row but is not one of today's: after the scan the list
+// is still the one a window opened afresh shows, without that row.
+TEST_F(ScanListTest, ARowOfAnotherDayAddedElsewhereStaysOutOfTodaysList) {
+    for (int i = 1; i <= 6; ++i) addStudent(QStringLiteral("S%1").arg(i), QStringLiteral("Siswa %1").arg(i), "X-1");
+    addDaily(db(), "HAND-1", "2024-05-27 06:00:00", "S1");
+    at(2024, 5, 27, 7, 0);
+    open();
+    ASSERT_EQ(listColumn(7), QStringList{"S1"});
+    const QAbstractItemModel* shown = list()->model();
+    QSignalSpy resets(shown, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(shown, &QAbstractItemModel::rowsInserted);
+    std::shared_ptr<Database> other = otherStation();
+
+    const struct {
+        const char* what;
+        std::function<void()> elsewhere;  // the row of another day
+        const char* here;                 // then this scan here
+    } steps[] = {
+        {"a station whose clock is a day behind scans S2",
+         [&] { scanInAnotherProcess("2024-05-26 07:10:00", "S2"); }, "S3"},
+        {"a station whose clock is a day ahead scans S4",
+         [&] { scanInAnotherProcess("2024-05-28 06:00:00", "S4"); }, "S5"},
+        {"another station adds yesterday's row by hand",
+         [&] {
+             atOtherStation(other, "INSERT INTO Presensi (Faktur, Tanggal, Waktu, Tgl, Bln, Thn, SiswaKode, SiswaNama) "
+                                   "VALUES ('PRE-0001', '2024-05-26 00:00:00', '2024-05-26 00:00:00', '26', '05', "
+                                   "'2024', 'S6', 'Siswa 6')");
+         },
+         "S6"},
+    };
+    int second = 0;
+    for (const auto& step : steps) {
+        resets.clear();
+        inserts.clear();
+        step.elsewhere();
+        at(2024, 5, 27, 7, 0, second += 10);
+        scan(QString::fromLatin1(step.here));
+        // The list took the rows added since it was read, not today's afresh.
+        EXPECT_TRUE(resets.isEmpty()) << step.what;
+        EXPECT_FALSE(inserts.isEmpty()) << step.what;
+        CcPresensiBarcode fresh;
+        EXPECT_EQ(cells(shown), cells(fresh.findChild<QTableView*>("LV1")->model())) << step.what;
+    }
+    EXPECT_EQ(listColumn(7), (QStringList{"S6", "S5", "S3", "S1"}));
+    EXPECT_EQ(count("Presensi"), 7);
+}
+
+namespace {
+
+// Runs `act` once on the connection's road: as the statement `statement`
+// starts (before it reads anything), or as the first statement after it
+// starts. Another station's write made there falls exactly before, or after,
+// that read. The engine's statement trace, installed while this lives.
+class AtStatement {
+public:
+    enum When { AsItStarts, AsTheNextStarts };
+    AtStatement(sqlite3* db, const QString& statement, When when, std::function<void()> act)
+        : db_(db), statement_(statement.toUtf8()), when_(when), act_(std::move(act)) {
+        sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &AtStatement::started, this);
+    }
+    ~AtStatement() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
+    AtStatement(const AtStatement&) = delete;
+    AtStatement& operator=(const AtStatement&) = delete;
+    bool done() const { return done_; }
+
+private:
+    static int started(unsigned, void* self, void* statement, void*) {
+        auto* s = static_cast<AtStatement*>(self);
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+        const bool it = sql && s->statement_ == sql;
+        if (s->done_) return 0;
+        if (it && s->when_ == AsTheNextStarts) s->seen_ = true;
+        else if ((it && s->when_ == AsItStarts) || (!it && s->seen_)) {
+            s->done_ = true;
+            s->act_();
+        }
+        return 0;
+    }
+
+    sqlite3* db_;
+    QByteArray statement_;
+    When when_;
+    std::function<void()> act_;
+    bool seen_ = false;
+    bool done_ = false;
+};
+
+}  // namespace
+
+// The window reads where today's rows end, then today's rows, then where they
+// end again. Another station's scan (a process of its own) committed just
+// before today's rows are read, or just after, is listed once after the next
+// scans here: neither twice (read with the list and again as added since) nor
+// missing (read as added before the list was read).
+TEST_F(ScanListTest, ARowAnotherStationCommitsWhileTheListIsReadIsListedOnce) {
+    for (int i = 1; i <= 9; ++i) addStudent(QStringLiteral("S%1").arg(i), QStringLiteral("Siswa %1").arg(i), "X-1");
+    addDaily(db(), "HAND-1", "2024-05-27 06:00:00", "S1");
+    const struct {
+        const char* what;
+        AtStatement::When when;
+        const char* there;     // scanned by the other station
+        const char* here[2];   // then scanned here
+    } cases[] = {
+        {"committed as today's rows are read", AtStatement::AsItStarts, "S2", {"S3", "S4"}},
+        {"committed right after today's rows were read", AtStatement::AsTheNextStarts, "S5", {"S6", "S7"}},
+    };
+    int minute = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (window) delete window.data();
+        at(2024, 5, 27, 7, ++minute);
+        const QString thereAt = QStringLiteral("2024-05-27 07:%1:30").arg(minute, 2, 10, QLatin1Char('0'));
+        // Kept until the first scan here: the statement after today's rows
+        // may be the scan's own.
+        auto seam = std::make_unique<AtStatement>(MainConnection->handle(), ScanRecorder::TodayListStatement(), c.when,
+                                                  [&] { scanInAnotherProcess(thereAt, QString::fromLatin1(c.there)); });
+        open();
+        // Committed before today's rows were read: it is in the list as read.
+        if (c.when == AtStatement::AsItStarts) {
+            EXPECT_EQ(listColumn(7).count(QString::fromLatin1(c.there)), 1);
+        }
+        for (const char* code : c.here) {
+            at(2024, 5, 27, 7, ++minute);
+            scan(QString::fromLatin1(code));
+            if (seam) {
+                ASSERT_TRUE(seam->done());
+                seam.reset();
+            }
+            EXPECT_EQ(listColumn(7).count(QString::fromLatin1(c.there)), 1) << "after " << code;
+            CcPresensiBarcode fresh;
+            EXPECT_EQ(cells(list()->model()), cells(fresh.findChild<QTableView*>("LV1")->model())) << "after " << code;
+        }
+    }
+    EXPECT_EQ(listColumn(7), (QStringList{"S7", "S6", "S5", "S4", "S3", "S2", "S1"}));
+}
