@@ -209,3 +209,26 @@ TEST_F(HolidaySyncTest, AnotherStationHoldingTheFileIsSaidAndNothingIsWritten) {
     EXPECT_EQ(HolidaySync::Message(r), "Sinkronisasi gagal, tidak ada yang diubah: database sedang dipakai komputer lain");
     EXPECT_EQ(cells("202408-A"), QStringList());
 }
+
+// A month that reads as no month ("Agustus", "13") matches no sheet; a sheet
+// of the year whose Bln is empty reads as no month too, but is no way of
+// writing the holiday's month: the holiday is one without sheets.
+TEST_F(HolidaySyncTest, AMonthThatIsNoMonthNumberIsWithoutSheetsBesideASheetWithAnEmptyMonth) {
+    AddSheet(db(), "2024-KOSONG", "", "2024");  // a sheet whose month was left empty
+    AddSheet(db(), "202408-A", "08", "2024");
+    for (const char* bln : {"Agustus", "13", "0"}) {
+        SCOPED_TRACE(bln);
+        ASSERT_TRUE(db().exec("DELETE FROM Libur").ok());
+        AddHoliday(db(), "H1", "Kemerdekaan", "17", QString::fromLatin1(bln), "2024");
+        const HolidaySync::Result r = HolidaySync::Run(MainConnection);
+        ASSERT_TRUE(r.ok) << qPrintable(r.error);
+        const QString label = QStringLiteral("Kemerdekaan (17/%1/2024)").arg(QLatin1String(bln));
+        EXPECT_EQ(r.filled, 0);
+        EXPECT_EQ(r.noSheet, QStringList{label});
+        EXPECT_EQ(r.monthWrittenOtherwise, QStringList());
+        EXPECT_EQ(HolidaySync::Message(r), "Sinkronisasi selesai: 0 sel hari diisi nama libur.\r\n\r\n"
+                                           "Libur tanpa lembar presensi bulanan:\r\n" + label);
+        EXPECT_EQ(cells("2024-KOSONG"), QStringList());
+        EXPECT_EQ(cells("202408-A"), QStringList());
+    }
+}
