@@ -15,6 +15,9 @@
 
 namespace {
 
+// The delete's read puts the row's rowid and its key before the row's columns.
+constexpr int kPlaceColumns = 2;
+
 // A value as the question shows it: dates in the enforced US short formats.
 QString shownValue(const QVariant& v) {
     if (v.isNull()) return {};
@@ -73,8 +76,12 @@ bool ConfirmAndDeleteRecord(const QString& table, const QString& keyValue, int c
     if (!isPlainIdentifier(table) || !isPlainIdentifier(key)) return false;
     RecordSet rs;
     if (MainConnection) {
-        const QString read = QStringLiteral("SELECT rowid AS \"__rowid\", * FROM \"%1\" WHERE \"%2\" = ? ORDER BY rowid LIMIT 1")
-                                 .arg(table, key);
+        // The row's place and its key as stored come first: the delete
+        // names the row by both.
+        const QString read =
+            QStringLiteral("SELECT rowid AS \"__rowid\", \"%2\" AS \"__key\", * FROM \"%1\" WHERE \"%2\" = ? "
+                           "ORDER BY rowid LIMIT 1")
+                .arg(table, key);
         SqlText = read;
         rs = MainConnection->query(read, {keyValue});
     }
@@ -87,7 +94,8 @@ bool ConfirmAndDeleteRecord(const QString& table, const QString& keyValue, int c
     const bool found = !rs.empty();
     if (found && k >= 1) {
         text = QStringLiteral("Apakah anda yakin akan menghapus data berikut:") + crlf + crlf;
-        for (int i = 0; i < k && i + 1 < rs.columns.size(); ++i) text += shownValue(rs.rows[0][i + 1]) + crlf;
+        for (int i = 0; i < k && i + kPlaceColumns < rs.columns.size(); ++i)
+            text += shownValue(rs.rows[0][i + kPlaceColumns]) + crlf;
     }
     text += crlf + crlf + QStringLiteral("Jika yakin HAPUS silakan klik YES") + crlf + crlf;
     const auto answer = MessageBox::show(text, MessageBox::Buttons::YesNo, MessageBox::Icon::Question,
@@ -95,9 +103,14 @@ bool ConfirmAndDeleteRecord(const QString& table, const QString& keyValue, int c
     if (answer != MessageBox::Answer::Yes) return false;
     // Another station deleted the row before the question: it is gone, as asked.
     if (!found) return true;
-    const QVariant rowid = rs.rows[0][0];
-    QString remove = QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?").arg(table);
-    QVariantList params{rowid};
+    // The row shown, and no other: another station may have deleted it and
+    // a new row taken its rowid (a table without an INTEGER PRIMARY KEY gives
+    // a new row the highest rowid plus one). Its key, compared exactly as it
+    // was read, tells the two apart: "GURU" in the place of "guru" is another row.
+    const QString sameRow = QStringLiteral("rowid = ? AND \"%1\" = ? COLLATE BINARY").arg(key);
+    const QVariantList shown{rs.rows[0][0], rs.rows[0][1]};
+    QString remove = QStringLiteral("DELETE FROM \"%1\" WHERE %2").arg(table, sameRow);
+    QVariantList params = shown;
     const bool conditional = !condition.where.isEmpty();
     if (conditional) {
         remove += QStringLiteral(" AND (%1)").arg(condition.where);
@@ -111,7 +124,7 @@ bool ConfirmAndDeleteRecord(const QString& table, const QString& keyValue, int c
         // Nothing deleted under a condition: the row is gone, or it stays
         // because the condition no longer holds (read in the same unit).
         if (conditional && removed.stored() && removed.changes == 0)
-            kept = !unit.query(QStringLiteral("SELECT 1 FROM \"%1\" WHERE rowid = ?").arg(table), {rowid}).empty();
+            kept = !unit.query(QStringLiteral("SELECT 1 FROM \"%1\" WHERE %2").arg(table, sameRow), shown).empty();
         // Stored also when another station deleted the row since the question.
         if (!kept) done = unit.commit();
     }  // ended before any message, so that no station waits on an open box

@@ -21,11 +21,14 @@ struct DeleteCondition {
 // Shows the first `columnsToShow` (at most 31) values of the first row of
 // `table` whose `keyColumn` (empty: "Kode") equals `keyValue`, asks Yes/No
 // (No the default) and deletes that row on Yes when it still meets
-// `condition` (none: always). True when the row is gone after Yes: deleted
+// `condition` (none: always). The row is the one shown: its rowid and its
+// key exactly as read (letter case included), so a row that took its place
+// meanwhile is never deleted. True when the row is gone after Yes: deleted
 // now, or already deleted by another station (the question then shows no
-// values). False on No; when the row stays because it no longer meets
-// `condition` (its refusal is shown); and when the row could not be read or
-// the delete was refused (busy, full, read-only, ...): a message says why.
+// values, or showed the row before it went). False on No; when the row
+// stays because it no longer meets `condition` (its refusal is shown); and
+// when the row could not be read or the delete was refused (busy, full,
+// read-only, ...): a message says why.
 // Table and column names come from the program's constants.
 bool ConfirmAndDeleteRecord(const QString& table, const QString& keyValue, int columnsToShow,
                             const QString& keyColumn = QString(), const DeleteCondition& condition = {});

@@ -5,8 +5,8 @@
 #include "admin_support.h"
 
 #include "core/RecordServices.h"
+#include "support/StationClient.h"
 
-#include <QProcess>
 #include <functional>
 #include <utility>
 
@@ -19,39 +19,9 @@ const QString kLastRight = QStringLiteral(
     "Pengaturan lagi");
 
 // The second station: tests/admin/station/settings_station.cpp.
-class Station {
+class Station : public StationClient {
 public:
-    explicit Station(const QString& database) {
-        p_.setProgram(QStringLiteral(SETTINGS_STATION));
-        p_.setArguments({database});
-        p_.start();
-    }
-    ~Station() {
-        p_.closeWriteChannel();
-        if (!p_.waitForFinished(30000)) p_.kill();
-    }
-    bool started() { return p_.waitForStarted(30000); }
-    void send(const QString& line) {
-        p_.write((line + QLatin1Char('\n')).toUtf8());
-        p_.waitForBytesWritten(30000);
-    }
-    // The lines it says until one that starts with `last` (included).
-    QStringList until(const QString& last) {
-        QStringList lines;
-        for (;;) {
-            while (!p_.canReadLine())
-                if (!p_.waitForReadyRead(60000)) {
-                    lines << QStringLiteral("<no answer: %1>").arg(QString::fromUtf8(p_.readAllStandardError()));
-                    return lines;
-                }
-            const QString line = QString::fromUtf8(p_.readLine()).trimmed();
-            lines << line;
-            if (line.startsWith(last)) return lines;
-        }
-    }
-
-private:
-    QProcess p_;
+    explicit Station(const QString& database) : StationClient(QStringLiteral(SETTINGS_STATION), database) {}
 };
 
 }  // namespace
@@ -190,6 +160,46 @@ TEST_F(SettingsStations, TwoStationProcessesNeverLeaveTheSettingsWithoutAHolder)
             EXPECT_EQ(holders().size(), 1);
             EXPECT_EQ(told.size() + saidByB.filter("message").size(), 1) << qPrintable(saidByB.join('|'));
         }
+    }
+    EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
+}
+
+// The other station asks about "guru"; while its question is open this one
+// deletes "guru" and adds an account, which takes guru's rowid. Yes then
+// finds guru gone, as asked, and leaves the new account alone, whatever the
+// last-holder rule says of it.
+TEST_F(SettingsStations, YesAtAnotherStationNeverDeletesTheAccountThatTookTheAskedOnesPlace) {
+    Station b(DatabasePath);
+    ASSERT_TRUE(b.started());
+    const struct {
+        const char* what;
+        QString kode;  // the account added in guru's place
+        QStringList rights;
+        const char* meanwhile;  // besides, on Budi's row
+    } cases[] = {
+        {"an account without the settings right", "kepala", {"Siswa"}, ""},
+        {"the last holder of the settings right", "kepala", {"Pengaturan"},
+         "UPDATE MasterUser SET Pengaturan = 0 WHERE Kode = 'Budi'"},
+        {"the same code in other letters", "GURU", {"Siswa"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec("DELETE FROM MasterUser");
+        addAccount("Budi", "", {"Pengaturan"});
+        addAccount("guru", "", {"Siswa", "SiswaA"});
+        const QString place = scalar("SELECT rowid FROM MasterUser WHERE Kode = 'guru'");
+        b.send("delete Budi guru");
+        ASSERT_EQ(b.until("asked"), QStringList{"asked"});
+        ASSERT_TRUE(db().exec("DELETE FROM MasterUser WHERE Kode = 'guru'").ok());
+        addAccount(c.kode, "", c.rights);
+        if (*c.meanwhile) {
+            ASSERT_TRUE(db().exec(QString::fromLatin1(c.meanwhile)).ok());
+        }
+        ASSERT_EQ(scalar("SELECT rowid FROM MasterUser WHERE Kode = ? COLLATE BINARY", {c.kode}), place);
+        b.send("yes");
+        // Gone as asked: the line leaves the list, and nothing is refused.
+        EXPECT_EQ(b.until("done"), QStringList{"done 1"});
+        EXPECT_EQ(column("SELECT Kode FROM MasterUser ORDER BY rowid"), (QStringList{"Budi", c.kode}));
     }
     EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok");
 }

@@ -1,16 +1,19 @@
 // The daily register as a user meets it: the list DePresensi (date range,
 // eight filters, search, rights, delete), its dialog DePresensiInput (record
 // code, the dates from what was typed, lock after a stored save, refusals that
-// say why), the value lists and DePresensiKategori, and the three exports read
-// back from the files they wrote.
+// say why), the value lists and DePresensiKategori, the three exports read
+// back from the files they wrote, and a delete at another station while this
+// one scans.
 #include "support/Fixture.h"
 #include "support/SheetReadBack.h"
 #include "support/RealX.h"
+#include "support/StationClient.h"
 #include "attendance/DailyFixture.h"
 
 #include "attendance/DailyWindows.h"
 #include "attendance/DePresensi.h"
 #include "attendance/DePresensiInput.h"
+#include "attendance/ScanRecorder.h"
 #include "core/MainHost.h"
 #include "core/TextFiles.h"
 #include "families/ListExport.h"
@@ -492,4 +495,30 @@ TEST_F(DailyRegister, ADatabaseFileGoneAtSaveTimeIsSaidAndNothingIsStored) {
     EXPECT_TRUE(d->findChild<QPushButton*>("CmdSimpan")->isEnabled());
     EXPECT_TRUE(d->field("txtSiswaKode")->isEnabled());
     EXPECT_EQ(scalar("SELECT count(*) FROM Presensi"), "0");
+}
+
+// Another station, with the daily register open, asks about a record; while
+// its question is open this station deletes that record and stores a scan,
+// whose new row takes the asked row's rowid. Yes then finds the asked record
+// gone, as asked, and leaves the scan's row.
+TEST_F(DailyRegister, YesAtAnotherStationNeverDeletesTheScanThatTookTheAskedRowsPlace) {
+    const QDate day(2026, 12, 15);
+    ASSERT_TRUE(db().exec("INSERT INTO Siswa (Kode, Nama, Kelas) VALUES ('ST00050', 'Eka', 'X-2')").ok());
+    addRecord("20261215-ST00001", day, "ST00001");
+    addRecord("20261215-ST00003", day, "ST00003", QTime(7, 9, 0), "X-1", "Cici");
+    const QString place = scalar("SELECT rowid FROM Presensi WHERE Faktur = '20261215-ST00003'");
+    StationClient b(QStringLiteral(REGISTER_STATION), DatabasePath);
+    ASSERT_TRUE(b.started());
+    b.send("delete 20261215-ST00003");
+    ASSERT_EQ(b.until("asked"), QStringList{"asked"});
+
+    ASSERT_TRUE(db().exec("DELETE FROM Presensi WHERE Faktur = '20261215-ST00003'").ok());
+    const ScanRecorder::Scan scan = ScanRecorder::ScanCode(MainConnection, "ST00050", QDateTime(day, QTime(7, 12, 30)));
+    ASSERT_TRUE(scan.recording.stored);
+    ASSERT_EQ(scalar("SELECT rowid FROM Presensi WHERE Faktur = '20261215-ST00050'"), place);
+
+    b.send("yes");
+    EXPECT_EQ(b.until("done"), QStringList{"done 1"});
+    EXPECT_EQ(column("SELECT Faktur FROM Presensi ORDER BY rowid"),
+              (QStringList{"20261215-ST00001", "20261215-ST00050"}));
 }

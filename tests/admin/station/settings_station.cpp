@@ -12,34 +12,18 @@
 //                          says "ready" and saves on the next line
 // Every other box it shows is said as "message <text>" (line ends as "|"),
 // and each command ends with "done 1" when the row left the list or the
-// dialog saved, else "done 0".
+// dialog saved, else "done 0" (support/StationProcess.h).
 #include "admin/AaUserInput.h"
 #include "admin/FfPengaturan.h"
-#include "core/Connection.h"
-#include "core/Globals.h"
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
 #include "platform/ReportList.h"
+#include "support/StationProcess.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QFileInfo>
-#include <cstdio>
-#include <iostream>
-#include <string>
 
 namespace {
 
-void say(const QString& line) {
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
-
-QString nextLine() {
-    std::string line;
-    if (!std::getline(std::cin, line)) return QStringLiteral("quit");
-    return QString::fromStdString(line).trimmed();
-}
+using StationProcess::nextLine;
+using StationProcess::say;
 
 void logIn(const QString& login) {
     RunWithoutLogin = false;
@@ -78,37 +62,12 @@ bool untickSettingsRight(const QString& kode) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: settings_station <database>\n");
-        return 2;
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ResetGlobals();
-    DatabasePath = QString::fromLocal8Bit(argv[1]);
-    ProgramFolder::set(QFileInfo(DatabasePath).absolutePath());
-    InitGlobals();
-    QString error;
-    if (!OpenConnection(&error)) {
-        std::fprintf(stderr, "open: %s\n", qPrintable(error));
-        return 2;
-    }
-    MessageBox::setHandler([](const MessageBox::Shown& s) {
-        if (s.buttons == MessageBox::Buttons::YesNo) {
-            say(QStringLiteral("asked"));
-            return nextLine() == QLatin1String("yes") ? MessageBox::Answer::Yes : MessageBox::Answer::No;
-        }
-        say(QStringLiteral("message ") + QString(s.text).replace(QLatin1String("\r\n"), QLatin1String("|")));
-        return MessageBox::Answer::Ok;
-    });
-    for (;;) {
-        const QStringList words = nextLine().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (words.size() != 3) break;
+    const auto command = [](const QStringList& words) -> std::optional<bool> {
+        if (words.size() != 3) return std::nullopt;
         logIn(words[1]);
-        bool done = false;
-        if (words[0] == QLatin1String("delete")) done = deleteAccount(words[2]);
-        else if (words[0] == QLatin1String("untick")) done = untickSettingsRight(words[2]);
-        say(QStringLiteral("done %1").arg(done ? 1 : 0));
-    }
-    return 0;
+        if (words[0] == QLatin1String("delete")) return deleteAccount(words[2]);
+        if (words[0] == QLatin1String("untick")) return untickSettingsRight(words[2]);
+        return false;
+    };
+    return StationProcess::run(argc, argv, "settings_station <database>", command);
 }

@@ -1,0 +1,82 @@
+#pragma once
+// What every station program (a window of the program open in a process of
+// its own, for the tests of two stations on one database file) has in
+// common: it opens the database named by its one argument as the program
+// does, runs its windows offscreen, and talks a line at a time on its
+// standard input and output: one command a line, its words handed to the
+// station, each command ended with "done 1" (it did what it was told) or
+// "done 0"; a line that is no command of the station ends it.
+// Each box it is shown is said: a Yes/No question as "asked", answered with
+// the next line read ("yes" or anything else); every other box as
+// "message <text>" (line ends as "|").
+#include "core/Connection.h"
+#include "core/Globals.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace StationProcess {
+
+inline void say(const QString& line) {
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+// The next line of the standard input, trimmed; "quit" at its end.
+inline QString nextLine() {
+    std::string line;
+    if (!std::getline(std::cin, line)) return QStringLiteral("quit");
+    return QString::fromStdString(line).trimmed();
+}
+
+// Opens `database` as the program does (its folder the program folder) and
+// says the boxes as above. False, said on the standard error, when it cannot.
+inline bool open(const QString& database) {
+    ResetGlobals();
+    DatabasePath = database;
+    ProgramFolder::set(QFileInfo(DatabasePath).absolutePath());
+    InitGlobals();
+    QString error;
+    if (!OpenConnection(&error)) {
+        std::fprintf(stderr, "open: %s\n", qPrintable(error));
+        return false;
+    }
+    MessageBox::setHandler([](const MessageBox::Shown& s) {
+        if (s.buttons == MessageBox::Buttons::YesNo) {
+            say(QStringLiteral("asked"));
+            return nextLine() == QLatin1String("yes") ? MessageBox::Answer::Yes : MessageBox::Answer::No;
+        }
+        say(QStringLiteral("message ") + QString(s.text).replace(QLatin1String("\r\n"), QLatin1String("|")));
+        return MessageBox::Answer::Ok;
+    });
+    return true;
+}
+
+// The station's main: `usage` names its arguments; `command` does one
+// command (true: done), or gives nothing for a line that is no command.
+inline int run(int argc, char** argv, const char* usage,
+               const std::function<std::optional<bool>(const QStringList& words)>& command) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s\n", usage);
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (!open(QString::fromLocal8Bit(argv[1]))) return 2;
+    for (;;) {
+        const std::optional<bool> done = command(nextLine().split(QLatin1Char(' '), Qt::SkipEmptyParts));
+        if (!done) return 0;
+        say(QStringLiteral("done %1").arg(*done ? 1 : 0));
+    }
+}
+
+}  // namespace StationProcess
