@@ -23,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -190,7 +191,7 @@ RecordListForm::RecordListForm(RecordListDescription description, QWidget* paren
         if (list_->rowCount() == 0) {
             list_->addRow(QStringList(list_->columnCount(), QString()));
             QTimer::singleShot(kPlaceholderMs, this, [this] {
-                if (list_->rowCount() == 1 && list_->text(0, 1).isEmpty()) list_->clear();
+                if (list_->rowCount() == 1 && isFillerRow(0)) list_->clear();
             });
         }
     }
@@ -447,6 +448,12 @@ void RecordListForm::WarnaKosong() {
     list_->setRows(std::move(blank));
 }
 
+bool RecordListForm::isFillerRow(int row) const {
+    // A record's row has at least its running number.
+    const QStringList texts = list_->reportModel()->rowTexts(row);
+    return std::all_of(texts.cbegin(), texts.cend(), [](const QString& t) { return t.isEmpty(); });
+}
+
 void RecordListForm::Pencarian() {
     shown_ = currentState(true);
     fill(shown_->statement, true);
@@ -506,9 +513,10 @@ void RecordListForm::FormIndukEdit() {
 void RecordListForm::CmdHapus_Click() {
     const int row = list_->selectedRow();
     if (row < 0) return;
+    // A blank filler row holds no record: nothing to ask about. A record's
+    // row is asked about by its key as shown, blanks and all.
+    if (isFillerRow(row) || !FormKit::StillGranted(d_.rightsArea, FormKit::Act::Delete, this)) return;
     const QString key = list_->text(row, 1);
-    // A blank filler row holds no record: nothing to ask about.
-    if (Vb::Trim(key).isEmpty() || !FormKit::StillGranted(d_.rightsArea, FormKit::Act::Delete, this)) return;
     if (!ConfirmAndDeleteRecord(d_.table, key, d_.deleteFieldCount, d_.deleteKeyColumn)) return;
     if (d_.variant == ListVariant::MasterData) showStatus(QStringLiteral("Data telah dihapus"));
     list_->removeRowAt(row);

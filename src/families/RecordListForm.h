@@ -234,6 +234,9 @@ private:
     void layoutVariantA(int w, int h);
     void layoutVariantB(int w, int h);
     void fill(const RecordStore::Statement& statement, bool search);
+    // A blank row that only fills the list (WarnaKosong, the placeholder of
+    // an empty first list): every cell empty, no running number.
+    bool isFillerRow(int row) const;
     void showDialog(RecordInputForm* dialog);
     void echoDates();
     std::vector<RecordStore::Filter> filterValues() const;

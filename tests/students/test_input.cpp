@@ -86,6 +86,38 @@ TEST_F(StudentInput, RequiredBoxesAreCheckedInOrderAndKeepTheDialogOpen) {
     EXPECT_EQ(student("S1").value(1), "   ");
 }
 
+// A code of blanks only is stored as typed; its row is a student's row like
+// any other for "Hapus" (asked with its values, deleted on Yes), while "Ubah"
+// and a double-click open nothing on it.
+TEST_F(StudentInput, AStudentWhoseCodeIsOnlyBlanksCanBeDeletedButNotOpened) {
+    addStudent("S1", "Ani");
+    RecordInputForm* d = openAdd();
+    type(box(d, "TxtKode"), "   ");
+    type(box(d, "TxtNama"), "Budi");
+    click(d, "CmdSimpan");
+    ASSERT_EQ(student("   ").value(1), "Budi");
+    ASSERT_EQ(shownColumn(1), (QStringList{"   ", "S1"}));
+
+    clickRow(0);
+    QTest::mouseClick(button("CmdRubah"), Qt::LeftButton);
+    QTest::mouseDClick(lv()->viewport(), Qt::LeftButton, {}, lv()->visualRect(lv()->model()->index(0, 1)).center());
+    settle();
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_TRUE(messages.shown().empty());
+
+    clickRow(0);
+    messages.answer(MessageBox::Answer::Yes);
+    QTest::mouseClick(button("CmdHapus"), Qt::LeftButton);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].title, "Hapus");
+    const QString asked = messages.shown()[0].text;
+    EXPECT_TRUE(asked.startsWith("Apakah anda yakin akan menghapus data berikut:\r\n\r\n   \r\nBudi\r\n"))
+        << qPrintable(asked);
+    EXPECT_EQ(column("SELECT Kode FROM Siswa"), QStringList{"S1"});
+    EXPECT_EQ(shownColumn(1), QStringList{"S1"});
+    EXPECT_EQ(status()->text(), "Data telah dihapus");
+}
+
 TEST_F(StudentInput, ARefusedAddSaysWhyAndKeepsWhatWasTyped) {
     addStudent("abc", "Ani");
     RecordInputForm* d = openAdd();
