@@ -280,6 +280,39 @@ TEST_F(Users, DeleteAsksAndRemovesTheRowButNeverTheLastSettingsHolder) {
     EXPECT_EQ(shownColumn(1), QStringList{"Cici"});
 }
 
+// While one account alone holds the settings right, any account without it
+// may still go: the guard keeps the holder and never counts the account
+// being deleted as one, however its flag reads as not granted.
+TEST_F(Users, AnAccountWithoutTheSettingsRightGoesWhileOnlyOneAccountHoldsIt) {
+    const struct {
+        const char* what;
+        QVariant flag;  // the deleted account's settings flag
+    } cases[] = {
+        {"false", false},
+        {"a text other than 1", "ya"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec("DELETE FROM MasterUser");
+        addAccount("Budi", "b", {"Pengaturan"});
+        addAccount("Ani", "a", {"Siswa", "SiswaC"});
+        ASSERT_TRUE(db().exec("UPDATE MasterUser SET Pengaturan = ? WHERE Kode = 'Ani'", {c.flag}).ok());
+        logInAs("Budi");
+        if (!settings) openSettings();
+        ASSERT_TRUE(settings);
+        settings->IsiLV1();
+        messages.clear();
+        clickRow(1);
+        messages.answer(MessageBox::Answer::Yes);
+        click(settings, "CmdUserHapus");
+        ASSERT_EQ(messages.shown().size(), 1u) << qPrintable(messages.texts().join('|'));
+        EXPECT_EQ(messages.shown()[0].title, "Hapus");
+        EXPECT_TRUE(messages.shown()[0].text.contains("Ani\r\nAni\r\n"));
+        EXPECT_EQ(column("SELECT Kode FROM MasterUser"), QStringList{"Budi"});
+        EXPECT_EQ(shownColumn(1), QStringList{"Budi"});
+    }
+}
+
 TEST_F(Users, TheSettingsRightIsNeverTakenFromItsLastHolder) {
     addAccount("Budi", "b", {"Pengaturan", "Siswa"});
     addAccount("Ani", "a", {"Pengaturan", "Libur"});
