@@ -6,8 +6,11 @@
 //   Presensi WHERE rowid <= max" on an identical copy: the engine's own
 //   row-by-row delete in one transaction (a bare "DELETE FROM Presensi" would
 //   empty the table whole instead, which no pass of short batches can); run
-//   once, since each run rewrites the table (budgets: under 30 s, the title
-//   moving at least once a second);
+//   once, since each run rewrites the table; with "station:1" a scan station
+//   beside it (a process of its own, as another computer, scanning a student
+//   every 200 ms), whose longest wait and refused scans during the pass are
+//   counted (budgets: under 30 s, the title moving at least once a second, no
+//   scan refused, none waiting over 1 s);
 // - "Repair Table" on the complete school, beside the bare single-row commit
 //   (budget: under 1 s);
 // - a login from the Login button to the main window, beside the password
@@ -32,10 +35,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 
 #include <algorithm>
@@ -105,8 +110,49 @@ Cost bareDelete(const QString& table, BenchSchool::Encryption encryption) {
     return ok ? Cost{ms, static_cast<double>(bytesWritten() - bytes0)} : Cost{};
 }
 
+// A scan station beside a run: another process on the same file scanning a
+// student every `interval` ms (bench/station/scan_beside.cpp) from when it
+// is ready until it is stopped; then the scans it made in between.
+class ScanStationBeside {
+public:
+    struct Scan {
+        qint64 began = 0;  // ms since the epoch
+        double ms = 0;
+        bool stored = false;
+    };
+    ScanStationBeside(const QString& database, int interval) {
+        station_.setProgram(QStringLiteral(TANDARA_BENCH_SCAN_STATION));
+        station_.setArguments({database, QString::number(interval)});
+        station_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        station_.start();
+        // Ready once its first scan is in (its connection open, its pages read).
+        ready_ = station_.waitForStarted() && station_.waitForReadyRead(30000);
+    }
+    ~ScanStationBeside() { stop(); }
+    bool ready() const { return ready_; }
+    // Stops it and gives its scans.
+    std::vector<Scan> stop() {
+        if (station_.state() != QProcess::NotRunning) {
+            station_.closeWriteChannel();
+            if (!station_.waitForFinished(30000)) station_.kill();
+            station_.waitForFinished();
+        }
+        for (const QByteArray& line : station_.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> w = line.split(' ');
+            if (w.size() == 4 && w[0] == "scan") scans_.push_back({w[1].toLongLong(), w[2].toDouble(), w[3] == "1"});
+        }
+        return scans_;
+    }
+
+private:
+    QProcess station_;
+    std::vector<Scan> scans_;
+    bool ready_ = false;
+};
+
 void DeleteAllDailyRows(benchmark::State& state) {
     const auto encryption = state.range(0) ? BenchSchool::Encryption::Encrypted : BenchSchool::Encryption::Plain;
+    const bool withStation = state.range(1) != 0;
     for (auto _ : state) {
         state.PauseTiming();
         const Cost bare = bareDelete(QStringLiteral("Presensi"), encryption);
@@ -129,14 +175,38 @@ void DeleteAllDailyRows(benchmark::State& state) {
             last = now;
             ++changes;
         });
+        std::optional<ScanStationBeside> station;
+        if (withStation) {
+            station.emplace(school.path(), 200);
+            if (!station->ready()) {
+                state.SkipWithError("no scan station");
+                return;
+            }
+        }
         const long long bytes0 = bytesWritten();
+        const qint64 began = QDateTime::currentMSecsSinceEpoch();
         const auto t0 = std::chrono::steady_clock::now();
         state.ResumeTiming();
         clock.start();
         window.HAPUSDATAMASSAL(QStringLiteral("Presensi"));
         state.PauseTiming();
         const double ms = msSince(t0);
+        const qint64 ended = QDateTime::currentMSecsSinceEpoch();
         const double bytes = static_cast<double>(bytesWritten() - bytes0);
+        if (station) {
+            // The scans that began while the pass ran.
+            int scans = 0, refused = 0;
+            double longest = 0;
+            for (const ScanStationBeside::Scan& s : station->stop()) {
+                if (s.began < began || s.began > ended) continue;
+                ++scans;
+                refused += s.stored ? 0 : 1;
+                longest = std::max(longest, s.ms);
+            }
+            state.counters["scans"] = scans;
+            state.counters["scans_refused"] = refused;
+            state.counters["scan_longest_ms"] = longest;
+        }
         state.counters["rows"] = static_cast<double>(rows);
         state.counters["left"] = static_cast<double>(MassDelete::Count(QStringLiteral("Presensi")).value_or(-1));
         state.counters["titles"] = changes;
@@ -151,7 +221,14 @@ void DeleteAllDailyRows(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(DeleteAllDailyRows)->ArgName("encrypted")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(DeleteAllDailyRows)
+    ->ArgNames({"encrypted", "station"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void RepairTableOnTheSchool(benchmark::State& state) {
     BenchSchool::WorkingCopy school(QStringLiteral("admin-repair"));
