@@ -5,7 +5,9 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <limits>
+#include <thread>
 
 namespace {
 std::atomic<bool> g_running{false};
@@ -44,6 +46,10 @@ BatchWriter::BatchWriter(std::shared_ptr<Database> db, Options options)
 }
 
 bool BatchWriter::running() { return g_running.load(); }
+
+void BatchWriter::giveWaitingStationsTheirTurn(int millis) {
+    if (millis > 0) std::this_thread::sleep_for(std::chrono::milliseconds(millis));
+}
 
 BatchWriter::Result BatchWriter::run(long long count, const RowWrite& write, const Between& between) {
     Result result;
@@ -98,6 +104,7 @@ BatchWriter::Result BatchWriter::run(long long count, const RowWrite& write, con
             result.stored += stored;
             result.changes += changes;
             result.refused += rowsRefused;
+            giveWaitingStationsTheirTurn(options_.pauseMillis);
         } else {
             result.batchRefusal = failed;
             // A batch refused before its first row still passes its rows.
@@ -148,6 +155,7 @@ BatchWriter::Result BatchWriter::runRange(long long first, long long last, const
             result.changes += outcome.changes;
             span = nextSpan(keys, options_.clock() - begun);
             progress.done += keys;
+            giveWaitingStationsTheirTurn(options_.pauseMillis);
         } else {
             result.batchRefusal = outcome;
             progress.done = options_.onBatchRefused == OnBatchRefused::Stop ? progress.total : progress.done + keys;

@@ -12,7 +12,11 @@
 // Its rules:
 //  - Each batch is one WriteUnit of at most `maxRows` rows, closed as soon as
 //    it has lasted `maxMillis`: other stations wait for the file at most
-//    about that long.
+//    about that long. After each committed batch the run pauses for
+//    `pauseMillis` before anything else: a station waiting for the file
+//    tries again every millisecond (platform/Database.cpp) and takes its turn
+//    then; without the pause the next batch would begin before it woke, and
+//    batch after batch it could wait past its busy wait and be refused.
 //  - Each row is a savepoint of its batch: a row whose writes are refused as
 //    a row (rowRefused(): a duplicate key, a value too long, a missing value)
 //    leaves nothing of itself, even when an earlier statement of that row was
@@ -48,6 +52,10 @@ class Database;
 
 class BatchWriter {
 public:
+    // The pause in which a station waiting for the file takes its turn: ten
+    // of its tries, so that it wakes in time on a busy machine too.
+    static constexpr int kTurnMillis = 10;
+
     enum class OnBatchRefused { Stop, GoOn };
     struct Options {
         int maxRows = 1000;
@@ -55,6 +63,9 @@ public:
         OnBatchRefused onBatchRefused = OnBatchRefused::Stop;
         // The first and the least number of keys a batch of runRange spans.
         long long rangeKeys = 1000;
+        // The pause after each committed batch, in which a waiting station
+        // takes its turn.
+        int pauseMillis = kTurnMillis;
         // A millisecond clock for the batch's length; the steady clock when
         // not given.
         std::function<qint64()> clock;
@@ -101,6 +112,11 @@ public:
 
     // A run is going on in this process.
     static bool running();
+
+    // Pauses after a unit of work that held the file (the batches' pause;
+    // a run's own steps before or after its batches), so that a station
+    // waiting for the file takes its turn before the next unit begins.
+    static void giveWaitingStationsTheirTurn(int millis = kTurnMillis);
 
 private:
     // The batch just ended is counted in `progress`, and the caller has its turn.

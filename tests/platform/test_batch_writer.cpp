@@ -10,7 +10,10 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -200,6 +203,42 @@ TEST_F(BatchWriterTest, ABusyFileRefusesTheBatchBeforeItsRows) {
     EXPECT_EQ(r.stored, 5);
     EXPECT_EQ(written, 5);
     EXPECT_EQ(studentsInFile(), 5);
+}
+
+// A station that waits for the file while a batch holds it takes its turn
+// between two batches, not after the run: the run pauses after each
+// committed batch, and the waiting station tries again every millisecond.
+// (Without the pause the next batch began before it woke, batch after
+// batch, until its busy wait ran out.)
+TEST_F(BatchWriterTest, AStationWaitingForTheFileTakesItsTurnBetweenTwoBatches) {
+    auto other = Database::open(DatabasePath, {});
+    ASSERT_TRUE(other);
+    BatchWriter::Options options;
+    options.maxRows = 10;
+    BatchWriter writer(MainConnection, options);
+    std::thread station;
+    std::atomic<bool> stored{false};
+    const BatchWriter::Result r = writer.run(100, [&](WriteUnit& unit, long long i) {
+        // The first batch holds the file; the other station begins to wait
+        // for it, and the batch goes on a while.
+        if (i == 0)
+            station = std::thread([&] {
+                WriteUnit theirs(other);
+                theirs.run(kInsert, {QStringLiteral("STATION"), QStringLiteral("dari stasiun lain")});
+                stored = theirs.commit().stored();
+            });
+        if (i < 10) std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        return unit.run(kInsert, {kode(i), QStringLiteral("Siswa")});
+    });
+    station.join();
+    EXPECT_EQ(r.stored, 100);
+    EXPECT_TRUE(stored);
+    // In the pause after the first batch, or after the second one at the
+    // latest: before the third batch's first row.
+    const long long theirs = scalar(QStringLiteral("SELECT rowid FROM Siswa WHERE Kode = 'STATION'")).toLongLong();
+    const long long third = scalar(QStringLiteral("SELECT rowid FROM Siswa WHERE Kode = ?"), {kode(20)}).toLongLong();
+    EXPECT_GT(theirs, 10);
+    EXPECT_LT(theirs, third);
 }
 
 // A run started while another is going on (by events taken between batches)
