@@ -29,7 +29,9 @@ namespace {
 // Raise when the generated school changes: the kept file then is made anew.
 // 3: the indexes are laid before the rows and grow with them, as in a
 // school's file (in 2 they were built over the rows, their pages packed full).
-constexpr int kVersion = 3;
+// 4: the registers' indexes by student under their new names (a school of 3
+// would have them renamed, that is built anew and packed, when opened).
+constexpr int kVersion = 4;
 
 int fromEnvironment(const char* name, int fallback) {
     bool ok = false;

@@ -1,6 +1,7 @@
 #include "admin/MassDelete.h"
 
 #include "core/Globals.h"
+#include "core/Schema.h"
 #include "platform/BatchWriter.h"
 #include "platform/Database.h"
 
@@ -24,9 +25,10 @@ constexpr qint64 kBatchMillis = 300;
 // the pass would write the whole index again (a school's year of daily rows
 // on an encrypted file: 47 s and 32 GB written). The pass lays them aside.
 QStringList indexesAcrossTheRows(const QString& table) {
-    if (table == QLatin1String("Presensi")) return {QStringLiteral("PresensiSiswaKode")};
-    if (table == QLatin1String("PresensiBulan")) return {QStringLiteral("PresensiBulanSiswaKode")};
-    return {};
+    QStringList names;
+    for (const SchemaIndex& index : ProgramIndexes())
+        if (index.acrossRows && index.table == table) names << index.name;
+    return names;
 }
 
 // Drops those of the table's indexes that the file has, in one unit of work;

@@ -6,6 +6,7 @@
 #include "platform/Database.h"
 
 #include <QHash>
+#include <QSet>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,14 @@ QHash<QString, QStringList> schemaOf(const Database& db) {
     return out;
 }
 
+// The names of the file's indexes, in lower case.
+QSet<QString> indexesOf(const Database& db) {
+    QSet<QString> out;
+    const RecordSet rs = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+    for (int i = 0; i < rs.count(); ++i) out.insert(rs.text(i, 0).toLower());
+    return out;
+}
+
 }  // namespace
 
 TableRepairReport RepairTables() {
@@ -46,6 +55,7 @@ TableRepairReport RepairTables() {
     if (!OpenConnection()) return report;
     report.connected = true;
     const QHash<QString, QStringList> before = schemaOf(*MainConnection);
+    const QSet<QString> indexesBefore = indexesOf(*MainConnection);
     RepairAllTables();
     CompletePengaturanTable();
     if (!OpenConnection()) {
@@ -66,6 +76,12 @@ TableRepairReport RepairTables() {
         for (const QString& c : columns)
             if (!after.value(key).contains(c, Qt::CaseInsensitive)) report.missing << table + QLatin1Char('.') + c;
     }
+    const QSet<QString> indexesAfter = indexesOf(*MainConnection);
+    for (const SchemaIndex& index : ProgramIndexes()) {
+        const QString key = index.name.toLower();
+        if (!indexesBefore.contains(key) && indexesAfter.contains(key)) report.createdIndexes << index.name;
+    }
+    report.missing << MissingIndexes(*MainConnection);
     return report;
 }
 
@@ -76,7 +92,7 @@ QString RepairMessage(const TableRepairReport& report) {
     QString text;
     if (!report.missing.isEmpty()) {
         text = QStringLiteral("Repair Table belum selesai. Tidak dapat dibuat:") + crlf + report.missing.join(QStringLiteral(", "));
-    } else if (report.createdTables.isEmpty() && report.addedColumns.isEmpty()) {
+    } else if (report.createdTables.isEmpty() && report.addedColumns.isEmpty() && report.createdIndexes.isEmpty()) {
         return QStringLiteral("Repair Table selesai: semua tabel sudah lengkap, tidak ada yang diubah.");
     } else {
         text = QStringLiteral("Repair Table selesai.");
@@ -85,5 +101,7 @@ QString RepairMessage(const TableRepairReport& report) {
         text += crlf + QStringLiteral("Tabel dibuat: ") + report.createdTables.join(QStringLiteral(", "));
     if (!report.addedColumns.isEmpty())
         text += crlf + QStringLiteral("Kolom ditambahkan: ") + report.addedColumns.join(QStringLiteral(", "));
+    if (!report.createdIndexes.isEmpty())
+        text += crlf + QStringLiteral("Indeks dibuat: ") + report.createdIndexes.join(QStringLiteral(", "));
     return text;
 }

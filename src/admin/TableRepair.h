@@ -1,7 +1,7 @@
 #pragma once
 // "Repair Table": RepairAllTables, then the completion of Pengaturan, and an
-// account of what that did: the tables made, the columns added, and what
-// is still missing afterwards.
+// account of what that did: the tables made, the columns added, the indexes
+// made, and what is still missing afterwards.
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +9,8 @@ struct TableRepairReport {
     bool connected = false;     // the database could be opened
     QStringList createdTables;  // tables that did not exist before
     QStringList addedColumns;   // "Table.Column" added to tables that existed
-    QStringList missing;        // tables or "Table.Column" still missing afterwards
+    QStringList createdIndexes; // the program's indexes the file did not have before
+    QStringList missing;        // tables, "Table.Column" or indexes still missing afterwards
     bool ok() const { return connected && missing.isEmpty(); }
 };
 

@@ -1,6 +1,7 @@
 #include "core/Connection.h"
 
 #include "core/Globals.h"
+#include "core/Schema.h"
 #include "platform/Database.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TextFile.h"
@@ -79,6 +80,12 @@ bool OpenConnection(QString* error) {
     }
     MainConnection = db;
     last = OpenState{DatabasePath, digest(keys)};
+    // A file never lacks an index of the program's schema for longer than
+    // until a station opens it: one left out by a pass that was ended
+    // before it laid it again (a killed program, a station that held the
+    // file), or one laid under its former name. When the file refuses the
+    // write now, the next open tries again.
+    LayMissingIndexes(db);
     return true;
 }
 

@@ -7,7 +7,9 @@
 // by the file's extension ("mdb" -> the mdb key, else the accdb key), the
 // second the mdb key. Keeps the open connection while the path and keys are
 // unchanged and it is healthy. On failure MainConnection is null, the second
-// attempt's error is in *error, and false is returned.
+// attempt's error is in *error, and false is returned. A connection opened
+// afresh first gives the file the program's indexes it lacks
+// (LayMissingIndexes, core/Schema.h).
 bool OpenConnection(QString* error = nullptr);
 
 // database.ini in the program's folder: one line, the path, CR LF.

@@ -6,6 +6,8 @@
 #include "platform/Vb.h"
 #include "platform/WriteUnit.h"
 
+#include <QHash>
+#include <QSet>
 #include <optional>
 
 namespace {
@@ -168,20 +170,7 @@ void RepairAllTables() {
     RepairPresensiTable();
     RepairPresensiBulanTable();
     // The indexes the scan, the lists and the synchronisation rely on.
-    if (!OpenConnection()) return;
-    const Database& db = *MainConnection;
-    auto index = [&](const char* name, const char* table, const char* cols, const QStringList& need) {
-        const QStringList have = db.tableColumns(QString::fromLatin1(table));
-        for (const QString& c : need)
-            if (!have.contains(c, Qt::CaseInsensitive)) return;
-        layOut(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                   .arg(QString::fromLatin1(name), QString::fromLatin1(table), QString::fromLatin1(cols)));
-    };
-    index("PresensiTanggalWaktu", "Presensi", "Tanggal, Waktu", {QStringLiteral("Tanggal"), QStringLiteral("Waktu")});
-    index("PresensiSiswaKode", "Presensi", "SiswaKode", {QStringLiteral("SiswaKode")});
-    index("PresensiBulanThnBln", "PresensiBulan", "Thn, Bln", {QStringLiteral("Thn"), QStringLiteral("Bln")});
-    index("PresensiBulanSiswaKode", "PresensiBulan", "SiswaKode", {QStringLiteral("SiswaKode")});
-    index("LiburThnBln", "Libur", "Thn, Bln", {QStringLiteral("Thn"), QStringLiteral("Bln")});
+    if (OpenConnection()) LayMissingIndexes(MainConnection);
 }
 
 void CompletePengaturanTable() {
@@ -192,5 +181,140 @@ void CompletePengaturanTable() {
     for (int i = 1; i <= 15; ++i) AddTableColumn(t, QStringLiteral("Nilai%1").arg(i, 2, 10, QLatin1Char('0')));
     for (const char* c : {"Kode", "Nama", "Password", "Pengaturan"})
         AddTableColumn(QStringLiteral("MasterUser"), QString::fromLatin1(c));
-    if (OpenConnection()) layOut(QStringLiteral("CREATE INDEX IF NOT EXISTS PengaturanKode ON Pengaturan (Kode)"));
+    if (OpenConnection()) LayMissingIndexes(MainConnection, t);
+}
+
+const std::vector<SchemaIndex>& ProgramIndexes() {
+    auto index = [](const char* name, const char* table, QStringList columns, const char* former = "",
+                    bool acrossRows = false) {
+        return SchemaIndex{QString::fromLatin1(name), QString::fromLatin1(table), std::move(columns),
+                           QString::fromLatin1(former), acrossRows};
+    };
+    // The index by student of a register first carried the register's name
+    // and the column's, which is also the name of that register's value list
+    // of the column (PresensiSiswaKode, PresensiBulanSiswaKode). The others'
+    // names are no table's: renaming them would rebuild them in every
+    // school's file (the daily register's by day: a million rows) for nothing.
+    static const std::vector<SchemaIndex> all{
+        index("PresensiTanggalWaktu", "Presensi", {QStringLiteral("Tanggal"), QStringLiteral("Waktu")}),
+        index("ix_Presensi_SiswaKode", "Presensi", {QStringLiteral("SiswaKode")}, "PresensiSiswaKode", true),
+        index("PresensiBulanThnBln", "PresensiBulan", {QStringLiteral("Thn"), QStringLiteral("Bln")}),
+        index("ix_PresensiBulan_SiswaKode", "PresensiBulan", {QStringLiteral("SiswaKode")},
+              "PresensiBulanSiswaKode", true),
+        index("LiburThnBln", "Libur", {QStringLiteral("Thn"), QStringLiteral("Bln")}),
+        index("PengaturanKode", "Pengaturan", {QStringLiteral("Kode")}),
+    };
+    return all;
+}
+
+namespace {
+
+// What the file holds of the program's indexes: its indexes (and on which
+// table) and its tables, by their names in lower case (the engine's names
+// ignore letter case).
+struct FileIndexes {
+    QHash<QString, QString> indexTable;  // index -> its table
+    QSet<QString> tables;
+};
+
+FileIndexes readFileIndexes(const Database& db, bool* ok = nullptr) {
+    FileIndexes file;
+    const RecordSet rs =
+        db.query(QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master WHERE type IN ('table', 'index')"));
+    if (ok) *ok = rs.ok;
+    for (int i = 0; i < rs.count(); ++i) {
+        const QString name = rs.text(i, 1).toLower();
+        if (rs.text(i, 0) == QLatin1String("table")) file.tables.insert(name);
+        else file.indexTable.insert(name, rs.text(i, 2).toLower());
+    }
+    return file;
+}
+
+bool isIndexOf(const FileIndexes& file, const QString& index, const QString& table) {
+    const auto it = file.indexTable.constFind(index.toLower());
+    return it != file.indexTable.cend() && *it == table.toLower();
+}
+
+// The file has the index's table with the columns it needs.
+bool canHave(const Database& db, const FileIndexes& file, const SchemaIndex& index) {
+    if (!file.tables.contains(index.table.toLower())) return false;
+    const QStringList have = db.tableColumns(index.table);
+    for (const QString& c : index.columns)
+        if (!have.contains(c, Qt::CaseInsensitive)) return false;
+    return true;
+}
+
+bool wanted(const SchemaIndex& index, const QString& table) {
+    return table.isEmpty() || index.table.compare(table, Qt::CaseInsensitive) == 0;
+}
+
+// The statements that give the file the index under its name (the one under
+// its former name dropped in the same unit); none when it has it so.
+QStringList statementsFor(const Database& db, const FileIndexes& file, const SchemaIndex& index) {
+    QStringList sql;
+    const bool former = !index.formerName.isEmpty() && isIndexOf(file, index.formerName, index.table);
+    if (former) sql << QStringLiteral("DROP INDEX \"%1\"").arg(index.formerName);
+    if (!file.indexTable.contains(index.name.toLower())) {
+        if (!canHave(db, file, index)) return {};
+        sql << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                   .arg(index.name, index.table, index.columns.join(QStringLiteral(", ")));
+    }
+    return sql;
+}
+
+bool creates(const QStringList& statements) {
+    return !statements.isEmpty() && statements.last().startsWith(QLatin1String("CREATE"));
+}
+
+}  // namespace
+
+QStringList LayMissingIndexes(const std::shared_ptr<Database>& db, const QString& table) {
+    QStringList made;
+    if (!db) return made;
+    const FileIndexes file = readFileIndexes(*db);
+    for (const SchemaIndex& index : ProgramIndexes()) {
+        if (!wanted(index, table)) continue;
+        const QStringList statements = statementsFor(*db, file, index);
+        if (statements.isEmpty()) continue;
+        WriteUnit unit(db);
+        for (const QString& sql : statements) {
+            SqlText = sql;
+            unit.run(sql);
+        }
+        const WriteResult r = unit.commit();
+        if (r.stored() && creates(statements)) made << index.name;
+        // The file refuses every write now: the next open (or repair) tries again.
+        if (r.refusal == Refusal::Busy || r.refusal == Refusal::ReadOnly || r.refusal == Refusal::DiskFull ||
+            r.refusal == Refusal::FileGone)
+            break;
+    }
+    return made;
+}
+
+QStringList LayIndexesOf(WriteUnit& unit, const QString& table) {
+    QStringList made;
+    const std::shared_ptr<Database>& db = unit.database();
+    if (!db || !unit.ok()) return made;
+    const FileIndexes file = readFileIndexes(*db);
+    for (const SchemaIndex& index : ProgramIndexes()) {
+        if (!wanted(index, table)) continue;
+        const QStringList statements = statementsFor(*db, file, index);
+        for (const QString& sql : statements) {
+            SqlText = sql;
+            if (!unit.run(sql).stored()) return made;
+        }
+        if (creates(statements)) made << index.name;
+    }
+    return made;
+}
+
+QStringList MissingIndexes(const Database& db, const QString& table) {
+    QStringList missing;
+    bool ok = false;
+    const FileIndexes file = readFileIndexes(db, &ok);
+    if (!ok) return missing;
+    for (const SchemaIndex& index : ProgramIndexes())
+        if (wanted(index, table) && !file.indexTable.contains(index.name.toLower()) && canHave(db, file, index))
+            missing << index.name;
+    return missing;
 }

@@ -3,6 +3,11 @@
 // buttons). Every call can be repeated without harm.
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <vector>
+
+class Database;
+class WriteUnit;
 
 // Makes sure `table` exists and has `column`. Type: empty, "text" or "uang"
 // -> text of at most 250 characters; "boolean" -> Yes/No; "DateTime", "Memo"
@@ -18,11 +23,48 @@ void RepairLiburTable();
 void RepairPresensiTable();
 void RepairPresensiBulanTable();
 // MasterUser, Siswa, Libur, Presensi, PresensiBulan, in that order, and the
-// indexes the roads need.
+// indexes the roads need (LayMissingIndexes).
 void RepairAllTables();
 // The settings window's completion of Pengaturan after RepairAllTables
-// (FfPengaturan.BuatKolum): Kode, Jenis, Nilai01..Nilai15.
+// (FfPengaturan.BuatKolum): Kode, Jenis, Nilai01..Nilai15, and its index.
 void CompletePengaturanTable();
+
+// An index of the program's schema, which the roads rely on (the scan's day,
+// the lists filtered by student, the synchronisation's month, the counters).
+// Tables and indexes share one name space in the file: an index is named so
+// that no table of the program (a register, a value list) can take its name.
+struct SchemaIndex {
+    QString name;
+    QString table;
+    QStringList columns;
+    // The name files laid by earlier versions carry (the name of a value
+    // list's table too); empty when it never had another.
+    QString formerName;
+    // Its order is not the order the table's rows come in (rows come day by
+    // day or month by month, this one is by student): the rows of a range of
+    // rowids lie on nearly every page of it.
+    bool acrossRows = false;
+};
+// The program's indexes: the one list that "Repair Table", the upkeep when a
+// file is opened and the delete-all pass lay.
+const std::vector<SchemaIndex>& ProgramIndexes();
+
+// Gives the file the program's indexes it lacks (those of `table` only, when
+// one is named), on the tables that exist with the columns an index needs,
+// each in a unit of work of its own; an index the file has under its former
+// name is renamed: dropped and made under its name in one unit of work, so
+// that its table is never without it (a former name that is now a table's is
+// left to that table). A unit the file refuses (another station holds it
+// past the busy wait, a read-only file) leaves the rest for the next try.
+// Gives the names of the indexes made.
+QStringList LayMissingIndexes(const std::shared_ptr<Database>& db, const QString& table = QString());
+// The same for one table inside `unit` (a step of a larger unit of work).
+// Gives the names of the indexes made; stops at a refused statement, which
+// stops the unit.
+QStringList LayIndexesOf(WriteUnit& unit, const QString& table);
+// The program's indexes that the file lacks although their table has the
+// columns they need (those of `table` only, when one is named).
+QStringList MissingIndexes(const Database& db, const QString& table = QString());
 
 // The column lists, in creation order.
 QStringList MasterUserRightColumns();  // Pengaturan, Siswa, SiswaA, ... PresensiBulanC

@@ -330,7 +330,7 @@ TEST_F(MassDeletion, ThePassLaysTheIndexByStudentAsideAndAgainAsItWas) {
     const QString indexes = QStringLiteral(
         "SELECT name || ': ' || sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name");
     const QStringList before = column(indexes);
-    ASSERT_TRUE(before.contains("PresensiSiswaKode: CREATE INDEX PresensiSiswaKode ON Presensi (SiswaKode)"))
+    ASSERT_TRUE(before.contains("ix_Presensi_SiswaKode: CREATE INDEX ix_Presensi_SiswaKode ON Presensi (SiswaKode)"))
         << qPrintable(before.join('|'));
     {
         WriteUnit unit(MainConnection);
@@ -350,7 +350,7 @@ TEST_F(MassDeletion, ThePassLaysTheIndexByStudentAsideAndAgainAsItWas) {
 
     EXPECT_EQ(scalar("SELECT count(*) FROM Presensi"), "0");
     ASSERT_FALSE(duringThePass.isEmpty());
-    EXPECT_FALSE(duringThePass.join('|').contains("PresensiSiswaKode:")) << qPrintable(duringThePass.join('|'));
+    EXPECT_FALSE(duringThePass.join('|').contains("ix_Presensi_SiswaKode:")) << qPrintable(duringThePass.join('|'));
     EXPECT_EQ(column(indexes), before);
 }
 
@@ -364,7 +364,7 @@ TEST_F(MassDeletion, APassTheFileStopsSaysTheIndexIsStillToBeLaid) {
                      {QStringLiteral("2024%1-S%2").arg(i / 50, 4, 10, QLatin1Char('0')).arg(i % 50), QStringLiteral("S%1").arg(i % 50)});
         ASSERT_TRUE(unit.commit().stored());
     }
-    const QString index = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'PresensiSiswaKode'");
+    const QString index = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'ix_Presensi_SiswaKode'");
     int batches = 0;
     const MassDelete::Result r = MassDelete::DeleteAll("Presensi", [&](long long, long long) {
         if (batches++ == 0) {

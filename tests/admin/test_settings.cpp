@@ -147,6 +147,17 @@ TEST_F(Settings, RepairTableSaysWhatItDidAndKeepsTheRows) {
     click(settings, "CmdRepairTable");
     EXPECT_EQ(messages.texts(), QStringList{"Repair Table selesai: semua tabel sudah lengkap, tidak ada yang diubah."});
 
+    // The index by student left out (as a pass ended before its last step
+    // leaves it): the repair lays it and says so.
+    db().exec("DROP INDEX IF EXISTS PresensiSiswaKode");
+    db().exec("DROP INDEX IF EXISTS ix_Presensi_SiswaKode");
+    messages.clear();
+    click(settings, "CmdRepairTable");
+    EXPECT_EQ(messages.texts(), QStringList{"Repair Table selesai.\r\nIndeks dibuat: ix_Presensi_SiswaKode"});
+    EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Presensi' "
+                     "AND sql LIKE '%(SiswaKode)'"),
+              "1");
+
     // A database that cannot be opened: it says it failed.
     messages.clear();
     MainConnection.reset();

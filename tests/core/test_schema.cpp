@@ -144,3 +144,89 @@ TEST_F(Schema, WithoutADatabaseNothingIsMadeAnywhere) {
     EXPECT_FALSE(MainConnection);
     EXPECT_TRUE(QDir(folder()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
 }
+
+namespace {
+// The names of the file's indexes on `table` (in their order in the file).
+QStringList indexesOn(const Database& db, const QString& table) {
+    QStringList names;
+    const RecordSet rs = db.query(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL "
+                       "ORDER BY name"),
+        {table});
+    for (int i = 0; i < rs.count(); ++i) names << rs.text(i, 0);
+    return names;
+}
+
+// The program started again on the file: its connection opened afresh.
+void openAgain() {
+    MainConnection.reset();
+    ASSERT_TRUE(OpenConnection());
+}
+}  // namespace
+
+// A file whose indexes were left out (a pass that was ended, an older
+// program's repair) gets them from the first station that opens it: each
+// index on the tables that have its columns, and nothing on the others.
+TEST_F(Schema, AnIndexTheFileLacksIsLaidWhenTheFileIsOpened) {
+    makeDatabase();
+    const QStringList daily = indexesOn(db(), "Presensi"), monthly = indexesOn(db(), "PresensiBulan");
+    ASSERT_EQ(daily, (QStringList{"PresensiTanggalWaktu", "ix_Presensi_SiswaKode"}));
+    ASSERT_EQ(monthly, (QStringList{"PresensiBulanThnBln", "ix_PresensiBulan_SiswaKode"}));
+    for (const QString& index : daily + monthly + QStringList{"LiburThnBln", "PengaturanKode"})
+        ASSERT_TRUE(db().exec(QStringLiteral("DROP INDEX %1").arg(index)).ok());
+    // A table without the column an index needs gets no index.
+    ASSERT_TRUE(db().exec("DROP TABLE Libur").ok());
+    ASSERT_TRUE(db().exec("CREATE TABLE Libur (Kode TEXT, Nama TEXT)").ok());
+
+    // While another station holds the file the open leaves them out, quietly.
+    {
+        const auto other = Database::open(DatabasePath, QByteArray());
+        ASSERT_TRUE(other && other->exec("BEGIN IMMEDIATE").ok());
+        const ShortBusyWait shortWait;
+        openAgain();
+        EXPECT_EQ(indexesOn(db(), "Presensi"), QStringList());
+        other->exec("ROLLBACK");
+    }
+    openAgain();
+    EXPECT_EQ(indexesOn(db(), "Presensi"), daily);
+    EXPECT_EQ(indexesOn(db(), "PresensiBulan"), monthly);
+    EXPECT_EQ(indexesOn(db(), "Pengaturan"), QStringList{"PengaturanKode"});
+    EXPECT_EQ(indexesOn(db(), "Libur"), QStringList());
+    // A file without the program's tables gets nothing.
+    MainConnection.reset();
+    ASSERT_TRUE(Database::create(file("kosong.accdb"), QByteArray()));
+    DatabasePath = file("kosong.accdb");
+    ASSERT_TRUE(OpenConnection());
+    EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master"), "0");
+}
+
+// The index by student of the daily and the monthly register once carried
+// the name of that register's value list of the student's code: a file of
+// that time has them renamed when it is opened; a value list that took the
+// name while the index was out stays, and the index is laid beside it; and
+// on a file of today either value list can be made beside the index.
+TEST_F(Schema, TheIndexesByStudentLeaveTheirNamesToTheValueLists) {
+    makeDatabase();
+    ASSERT_TRUE(db().exec("DROP INDEX ix_Presensi_SiswaKode").ok());
+    ASSERT_TRUE(db().exec("DROP INDEX ix_PresensiBulan_SiswaKode").ok());
+    // As an older program laid the daily one; the monthly one was out when
+    // its value list was made.
+    ASSERT_TRUE(db().exec("CREATE INDEX PresensiSiswaKode ON Presensi (SiswaKode)").ok());
+    AddTableColumn("PresensiBulanSiswaKode", "Kode");
+    ASSERT_TRUE(db().exec("INSERT INTO PresensiBulanSiswaKode (Kode) VALUES ('S1')").ok());
+
+    openAgain();
+    EXPECT_EQ(indexesOn(db(), "Presensi"), (QStringList{"PresensiTanggalWaktu", "ix_Presensi_SiswaKode"}));
+    EXPECT_EQ(indexesOn(db(), "PresensiBulan"), (QStringList{"PresensiBulanThnBln", "ix_PresensiBulan_SiswaKode"}));
+    EXPECT_EQ(column("SELECT Kode FROM PresensiBulanSiswaKode"), QStringList{"S1"});
+    EXPECT_EQ(scalar("SELECT type FROM sqlite_master WHERE name = 'PresensiBulanSiswaKode'"), "table");
+    // The daily one's value list can be made now, beside its index.
+    AddTableColumn("PresensiSiswaKode", "Kode");
+    EXPECT_EQ(db().tableColumns("PresensiSiswaKode"), QStringList{"Kode"});
+    // Nothing is left to do: "Repair Table" changes nothing more.
+    const QStringList before = schemaText();
+    RepairAllTables();
+    CompletePengaturanTable();
+    openAgain();
+    EXPECT_EQ(schemaText(), before);
+}

@@ -2,6 +2,7 @@
 // buttons beside the student dialog's combo boxes.
 #include "test_list_support.h"
 
+#include "core/Schema.h"
 #include "families/CategoryTable.h"
 #include "families/ValueListEditor.h"
 
@@ -132,4 +133,25 @@ TEST(CategoryTables, TwentyFiveFixedPlainNames) {
     EXPECT_EQ(names.size(), 25);
     EXPECT_EQ(CategoryTableNamed("SiswaKelas; DROP TABLE Siswa"), std::nullopt);
     EXPECT_EQ(CategoryTableNamed("siswakelas"), std::nullopt);
+}
+
+// Tables and indexes share one name space in the file: every value list can
+// be made on a file that has all of the program's indexes, and no index
+// carries the name of a table of the program.
+class ValueListNames : public TandaraTest {};
+
+TEST_F(ValueListNames, EveryValueListCanBeMadeBesideTheProgramsIndexes) {
+    makeDatabase();
+    QStringList tables{"MasterUser", "Siswa", "Libur", "Presensi", "PresensiBulan", "Pengaturan"};
+    for (CategoryTable t : AllCategoryTables()) {
+        EnsureCategoryTable(t);
+        EXPECT_EQ(db().tableColumns(CategoryTableName(t)), QStringList{"Kode"}) << qPrintable(CategoryTableName(t));
+        tables << CategoryTableName(t);
+    }
+    const QStringList indexes = column("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
+    EXPECT_EQ(indexes.size(), static_cast<int>(ProgramIndexes().size()));
+    for (const SchemaIndex& index : ProgramIndexes()) {
+        EXPECT_TRUE(indexes.contains(index.name)) << qPrintable(index.name);
+        EXPECT_FALSE(tables.contains(index.name, Qt::CaseInsensitive)) << qPrintable(index.name);
+    }
 }
