@@ -36,6 +36,16 @@ QString unfinishedText(const QString& table, const MassDelete::Result& r) {
     return text;
 }
 
+// The line that follows the outcome when the table's indexes could not be
+// laid again at the pass's end (another station held the file throughout,
+// or it cannot be written).
+QString indexesLine(const QString& table, const MassDelete::Result& r) {
+    if (r.indexesLaidAgain) return {};
+    return QStringLiteral("\r\nIndeks tabel ") + table +
+           QStringLiteral(" belum dapat dibuat kembali; indeks itu akan dibuat saat program dibuka lagi "
+                          "atau dengan \"Repair Table\" di Pengaturan.");
+}
+
 }  // namespace
 
 FfDbHapus::FfDbHapus()
@@ -128,12 +138,13 @@ void FfDbHapus::HAPUSDATAMASSAL(const QString& table) {
                          MessageBox::Buttons::Ok, MessageBox::Icon::Warning, QStringLiteral("Info"));
     } else if (result.emptied()) {
         MessageBox::show(QStringLiteral("Proses hapus tabel ") + table + QStringLiteral(" sebanyak ") +
-                             QString::number(result.total) + QStringLiteral(" record telah berhasil dilaksanakan!"),
+                             QString::number(result.total) + QStringLiteral(" record telah berhasil dilaksanakan!") +
+                             indexesLine(table, result),
                          MessageBox::Buttons::Ok, MessageBox::Icon::Information, QStringLiteral("Info"));
         HitungJumlah();
     } else {
-        MessageBox::show(unfinishedText(table, result), MessageBox::Buttons::Ok, MessageBox::Icon::Warning,
-                         QStringLiteral("Info"));
+        MessageBox::show(unfinishedText(table, result) + indexesLine(table, result), MessageBox::Buttons::Ok,
+                         MessageBox::Icon::Warning, QStringLiteral("Info"));
     }
     setWindowTitle(QString());
     running_ = false;

@@ -3,9 +3,11 @@
 // held when the pass began, through the batched writer in ranges of rowids
 // (platform/BatchWriter: runRange), in the file's order, with the progress
 // between the short transactions so that the window can show it and other
-// stations wait briefly. Touches no other table. The table's indexes in
-// another order than its rows come in are dropped for the pass and laid
-// again, as they were, when it ends.
+// stations take their turn. Touches no other table's rows. The table's
+// indexes in another order than its rows come in are dropped for the pass,
+// and when it ends every index of the program's schema for the table is laid
+// (also one an earlier pass that was ended left out). While it runs, a guard
+// on the table keeps rows other stations add out of the pass.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -29,23 +31,28 @@ struct Result {
     long long added = 0;      // of the remaining rows, those added after the pass began (another station)
     Refusal stoppedBy = Refusal::None;  // the file refused a batch: the pass ended there
     bool otherRun = false;    // another long run was writing: nothing was deleted
-    // The indexes laid aside for the pass are in the file again (false: the
-    // file refused them; "Repair Table" lays them).
+    // Every index of the program's schema for the table is in the file after
+    // the pass (false: the file refused them throughout; the next open of the
+    // file, or "Repair Table", lays them).
     bool indexesLaidAgain = true;
     // The pass emptied the table: every row is gone, also any added meanwhile.
     bool emptied() const { return read && remaining && *remaining == 0; }
 };
 
-// Called after each batch with the rows deleted so far and the total.
+// Called after each batch with the rows deleted so far and the total, and
+// with the same figures between two tries of the last step while another
+// station holds the file: no transaction is open then.
 using Progress = std::function<void(long long done, long long total)>;
 
 // Deletes every row the table holds now, in rowid order up to the last rowid
-// it holds now: rows another station adds meanwhile come after that one and
-// stay. A batch the file refuses (another station holds it past the busy
-// wait, a full disk, a read-only or vanished file) leaves none of its rows
-// deleted and ends the pass, since every later batch would meet the same
-// file: the batches committed before it stay deleted, and the rows from that
-// batch on stay. Ends with a recount.
+// it holds now: rows another station adds meanwhile stay, also one that
+// would take a rowid the pass has still to reach (after that station deleted
+// the newest rows): the pass's guard moves it above. A batch the file refuses
+// (another station holds it past the busy wait, a full disk, a read-only or
+// vanished file) leaves none of its rows deleted and ends the pass, since
+// every later batch would meet the same file: the batches committed before
+// it stay deleted, and the rows from that batch on stay; so does a first
+// step the file refuses (nothing deleted). Ends with a recount.
 Result DeleteAll(const QString& table, const Progress& afterBatch);
 
 }  // namespace MassDelete

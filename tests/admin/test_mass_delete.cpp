@@ -288,7 +288,12 @@ TEST_F(MassDeletion, ARefusalInThePassLeavesWholeBatchesAndSaysWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(db().exec("DELETE FROM Siswa").ok());
-        addStudents(2500);  // rowids 1 … 2500
+        // Rowids first … first + 2499: 1 … 2500 at first; a pass the file
+        // stopped before its last step leaves its guard behind, which moves
+        // the rows added after the table was emptied above that pass's rows.
+        addStudents(2500);
+        const long long first = scalar("SELECT min(rowid) FROM Siswa").toLongLong();
+        ASSERT_EQ(scalar("SELECT max(rowid) FROM Siswa").toLongLong(), first + 2499);
         window->HitungJumlah();
         long long deleted = -1;
         const QMetaObject::Connection watch =
@@ -308,8 +313,8 @@ TEST_F(MassDeletion, ARefusalInThePassLeavesWholeBatchesAndSaysWhy) {
         // What the connection of the pass reads: the rows after the last committed batch, all of them.
         const long long left = 2500 - deleted;
         EXPECT_EQ(scalar("SELECT count(*) FROM Siswa"), QString::number(left));
-        EXPECT_EQ(scalar("SELECT min(rowid) FROM Siswa"), QString::number(deleted + 1));
-        EXPECT_EQ(scalar("SELECT max(rowid) FROM Siswa"), "2500");
+        EXPECT_EQ(scalar("SELECT min(rowid) FROM Siswa"), QString::number(first + deleted));
+        EXPECT_EQ(scalar("SELECT max(rowid) FROM Siswa"), QString::number(first + 2499));
         ASSERT_EQ(messages.shown().size(), 2u);
         EXPECT_EQ(messages.shown()[1].text, QStringLiteral("Proses hapus tabel Siswa belum selesai dilaksanakan!\r\n"
                                                            "Masih ada %1 record di tabel Siswa.\r\n"
@@ -341,9 +346,12 @@ TEST_F(MassDeletion, ThePassLaysTheIndexByStudentAsideAndAgainAsItWas) {
     }
     open();
     settle(600);
-    QStringList duringThePass;
+    const QString triggers = QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'");
+    QStringList duringThePass, guards;
     QObject::connect(window, &QWidget::windowTitleChanged, [&](const QString& title) {
-        if (duringThePass.isEmpty() && deletedShown(title, "Presensi", 3000) > 0) duringThePass = column(indexes);
+        if (!duringThePass.isEmpty() || deletedShown(title, "Presensi", 3000) <= 0) return;
+        duringThePass = column(indexes);
+        guards = column(triggers);
     });
     messages.answer(MessageBox::Answer::Yes);
     click(window, "CmdPresensi");
@@ -352,6 +360,10 @@ TEST_F(MassDeletion, ThePassLaysTheIndexByStudentAsideAndAgainAsItWas) {
     ASSERT_FALSE(duringThePass.isEmpty());
     EXPECT_FALSE(duringThePass.join('|').contains("ix_Presensi_SiswaKode:")) << qPrintable(duringThePass.join('|'));
     EXPECT_EQ(column(indexes), before);
+    // The pass's guard, while it ran, and not after.
+    ASSERT_EQ(guards.size(), 1);
+    EXPECT_TRUE(guards[0].startsWith("tandara_hapus_Presensi_3000_")) << qPrintable(guards[0]);
+    EXPECT_EQ(column(triggers), QStringList());
 }
 
 // A pass the file stops (it can no longer be written) cannot lay the index by
@@ -379,4 +391,138 @@ TEST_F(MassDeletion, APassTheFileStopsSaysTheIndexIsStillToBeLaid) {
     EXPECT_EQ(scalar(index), "0");
     RepairAllTables();
     EXPECT_EQ(scalar(index), "1");
+}
+
+namespace {
+// Whether the register's list filtered by student reads through an index,
+// whatever its name: without one it reads every row of the register.
+bool studentFilterUsesAnIndex(const Database& db, const QString& table) {
+    const RecordSet plan =
+        db.query(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM \"%1\" WHERE SiswaKode = ?").arg(table), {"S1"});
+    for (int r = 0; r < plan.count(); ++r)
+        if (plan.text(r, "detail").contains("INDEX")) return true;
+    return false;
+}
+
+// The indexes of the register whose first column is the student's code.
+QStringList indexesByStudent(const Database& db, const QString& table) {
+    QStringList names;
+    const RecordSet list = db.query(QStringLiteral("PRAGMA index_list(\"%1\")").arg(table));
+    for (int r = 0; r < list.count(); ++r) {
+        const QString name = list.text(r, "name");
+        const RecordSet info = db.query(QStringLiteral("PRAGMA index_info(\"%1\")").arg(name));
+        if (info.text(0, "name").compare("SiswaKode", Qt::CaseInsensitive) == 0) names << name;
+    }
+    return names;
+}
+
+void addDailyRows(int n) {
+    WriteUnit unit(MainConnection);
+    for (int i = 0; i < n; ++i)
+        unit.run("INSERT INTO Presensi (Faktur, SiswaKode) VALUES (?, ?)",
+                 {QStringLiteral("2024%1-S%2").arg(i / 50, 4, 10, QLatin1Char('0')).arg(i % 50),
+                  QStringLiteral("S%1").arg(i % 50)});
+    ASSERT_TRUE(unit.commit().stored());
+}
+}  // namespace
+
+// A pass that was ended before its last step (the program killed, another
+// station holding the file throughout) left a register without its index by
+// student. The next pass on that register lays it, whether rows were left or
+// not, and its outcome is the plain one.
+TEST_F(MassDeletion, TheNextPassLaysTheIndexByStudentAnEndedPassLeftOut) {
+    struct Case {
+        const char* table;
+        const char* button;
+        int rows;
+    };
+    open();
+    settle(600);
+    for (const Case& c : {Case{"Presensi", "CmdPresensi", 3000}, Case{"Presensi", "CmdPresensi", 0},
+                          Case{"PresensiBulan", "CmdPresensiBulan", 120}}) {
+        SCOPED_TRACE(QStringLiteral("%1, %2 rows").arg(c.table).arg(c.rows).toStdString());
+        if (QLatin1String(c.table) == QLatin1String("Presensi")) {
+            addDailyRows(c.rows);
+        } else {
+            WriteUnit unit(MainConnection);
+            for (int i = 0; i < c.rows; ++i)
+                unit.run("INSERT INTO PresensiBulan (Faktur, SiswaKode) VALUES (?, ?)",
+                         {QStringLiteral("202405-S%1").arg(i), QStringLiteral("S%1").arg(i)});
+            ASSERT_TRUE(unit.commit().stored());
+        }
+        const QStringList byStudent = indexesByStudent(db(), c.table);
+        ASSERT_EQ(byStudent.size(), 1);
+        ASSERT_TRUE(db().exec(QStringLiteral("DROP INDEX \"%1\"").arg(byStudent[0])).ok());
+        ASSERT_FALSE(studentFilterUsesAnIndex(db(), c.table));
+
+        messages.clear();
+        messages.answer(MessageBox::Answer::Yes);
+        click(window, c.button);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(c.table)), "0");
+        EXPECT_TRUE(studentFilterUsesAnIndex(db(), c.table));
+        ASSERT_EQ(messages.shown().size(), 2u);
+        EXPECT_EQ(messages.shown()[1].text, QStringLiteral("Proses hapus tabel %1 sebanyak %2 record telah berhasil "
+                                                           "dilaksanakan!")
+                                                .arg(c.table)
+                                                .arg(c.rows));
+    }
+}
+
+// Another station holds the file across the pass's last step for longer
+// than one busy wait, then lets go: the step is tried again (the window
+// takes its events in between), and the index by student is laid.
+TEST_F(MassDeletion, AStationHoldingTheFileAtThePassEndOnlyDelaysTheIndexByStudent) {
+    addDailyRows(3000);
+    std::shared_ptr<Database> other = Database::open(DatabasePath, QByteArray());
+    ASSERT_TRUE(other);
+    const ShortBusyWait shortWait;
+    bool held = false, letGo = false;
+    const MassDelete::Result r = MassDelete::DeleteAll("Presensi", [&](long long done, long long total) {
+        if (!held && done == total) {
+            // After the last batch: the other station takes the file.
+            held = other->exec("BEGIN IMMEDIATE").ok();
+        } else if (held && !letGo) {
+            // The last step waited in vain once: the other station lets go.
+            letGo = other->exec("COMMIT").ok();
+        }
+    });
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(letGo);
+    EXPECT_EQ(r.deleted, 3000);
+    EXPECT_TRUE(r.emptied());
+    EXPECT_TRUE(r.indexesLaidAgain);
+    EXPECT_TRUE(studentFilterUsesAnIndex(db(), "Presensi"));
+    EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'"), "0");
+}
+
+// A pass whose last step the file refuses cannot lay the index by student
+// again: the outcome says so, and when it will be laid.
+TEST_F(MassDeletion, TheOutcomeSaysWhenTheIndexByStudentCouldNotBeLaidAgain) {
+    addDailyRows(3000);
+    open();
+    settle(600);
+    long long deleted = -1;
+    QObject::connect(window, &QWidget::windowTitleChanged, [&](const QString& title) {
+        if (deleted >= 0 || deletedShown(title, "Presensi", 3000) < 0) return;
+        deleted = deletedShown(title, "Presensi", 3000);
+        ASSERT_TRUE(db().exec("PRAGMA query_only = 1").ok());
+    });
+    messages.answer(MessageBox::Answer::Yes);
+    click(window, "CmdPresensi");
+    db().exec("PRAGMA query_only = 0");
+
+    ASSERT_GT(deleted, 0);
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.shown()[1].text,
+              QStringLiteral("Proses hapus tabel Presensi belum selesai dilaksanakan!\r\n"
+                             "Masih ada %1 record di tabel Presensi.\r\n"
+                             "Proses berhenti karena file database tidak dapat ditulis.\r\n"
+                             "Indeks tabel Presensi belum dapat dibuat kembali; indeks itu akan dibuat saat program "
+                             "dibuka lagi atau dengan \"Repair Table\" di Pengaturan.")
+                  .arg(3000 - deleted));
+    EXPECT_FALSE(studentFilterUsesAnIndex(db(), "Presensi"));
+    // The program opened again lays it.
+    MainConnection.reset();
+    ASSERT_TRUE(OpenConnection());
+    EXPECT_TRUE(studentFilterUsesAnIndex(db(), "Presensi"));
 }

@@ -13,6 +13,7 @@ public:
         p_.start();
     }
     ~StationClient() {
+        if (p_.state() == QProcess::NotRunning) return;
         p_.closeWriteChannel();
         if (!p_.waitForFinished(30000)) p_.kill();
     }
@@ -37,6 +38,12 @@ public:
             lines << line;
             if (line.startsWith(last)) return lines;
         }
+    }
+
+    // Ends it as a killed program ends (SIGKILL): at once, nothing of its own done after.
+    void kill() {
+        p_.kill();
+        p_.waitForFinished(30000);
     }
 
 private:

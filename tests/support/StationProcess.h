@@ -39,8 +39,10 @@ inline QString nextLine() {
 }
 
 // Opens `database` as the program does (its folder the program folder) and
-// says the boxes as above. False, said on the standard error, when it cannot.
-inline bool open(const QString& database) {
+// says the boxes as above; a station that answers its questions itself gives
+// `ask`, and its questions are then not said. False, said on the standard
+// error, when it cannot.
+inline bool open(const QString& database, std::function<MessageBox::Answer()> ask = {}) {
     ResetGlobals();
     DatabasePath = database;
     ProgramFolder::set(QFileInfo(DatabasePath).absolutePath());
@@ -50,8 +52,9 @@ inline bool open(const QString& database) {
         std::fprintf(stderr, "open: %s\n", qPrintable(error));
         return false;
     }
-    MessageBox::setHandler([](const MessageBox::Shown& s) {
+    MessageBox::setHandler([ask = std::move(ask)](const MessageBox::Shown& s) {
         if (s.buttons == MessageBox::Buttons::YesNo) {
+            if (ask) return ask();
             say(QStringLiteral("asked"));
             return nextLine() == QLatin1String("yes") ? MessageBox::Answer::Yes : MessageBox::Answer::No;
         }
