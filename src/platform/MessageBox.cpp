@@ -3,10 +3,12 @@
 #include "platform/FocusReturn.h"
 
 #include <QApplication>
-#include <QGridLayout>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSpacerItem>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace MessageBox {
 namespace {
@@ -18,6 +20,42 @@ Handler& handler() {
     static Handler h;
     return h;
 }
+
+// A box at least as wide as its title needs in a window frame (a bold title
+// font, the frame's icon and its close box), as the original's boxes were: a
+// short text never cuts the title. QMessageBox sizes itself to its text when
+// it is shown and again after its layout, style or font changed, and lays
+// itself out anew when its icon is set or its style changes (a style sheet
+// of the window it is shown over): a spacer in its layout does not last. The
+// width is checked after each of its events instead.
+class TitledBox : public QMessageBox {
+public:
+    TitledBox(QWidget* parent, const QString& title) : QMessageBox(parent), room_(TitleRoom(title)) {
+        setWindowTitle(title);
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        const bool handled = QMessageBox::event(e);
+        if (isVisible() && width() < room()) widen();
+        return handled;
+    }
+
+private:
+    // The title's room, at most the screen's width.
+    int room() const {
+        const QScreen* s = screen();
+        return s ? std::min(room_, s->availableGeometry().width()) : room_;
+    }
+    void widen() {
+        const int w = room();
+        QLayout* l = layout();
+        int h = height();
+        if (l) h = l->hasHeightForWidth() ? l->totalHeightForWidth(w) : l->totalMinimumSize().height();
+        setFixedSize(w, std::max(h, 1));
+    }
+    int room_;
+};
 }  // namespace
 
 void setDefaultTitle(const QString& title) { defaultTitle() = title; }
@@ -39,16 +77,9 @@ Answer show(const QString& text, Buttons buttons, Icon icon, const QString& titl
     if (handler()) return handler()(s);
 
     QWidget* over = parent ? parent : QApplication::activeWindow();
-    QMessageBox box(over);
+    TitledBox box(over, s.title);
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
-    box.setWindowTitle(s.title);
-    // A box is at least as wide as its title needs in a window frame (a bold
-    // title font, the frame's icon and its close box), as the original's
-    // boxes were: a short text never cuts the title.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-        grid->addItem(new QSpacerItem(TitleRoom(s.title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
-                      grid->rowCount(), 0, 1, grid->columnCount());
     switch (icon) {
     case Icon::Information: box.setIcon(QMessageBox::Information); break;
     case Icon::Warning: box.setIcon(QMessageBox::Warning); break;

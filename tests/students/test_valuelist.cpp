@@ -6,6 +6,8 @@
 #include "families/CategoryTable.h"
 #include "families/ValueListEditor.h"
 
+#include <QCoreApplication>
+#include <QMessageBox>
 #include <QSet>
 
 class StudentValueList : public StudentWindowTest {
@@ -91,6 +93,26 @@ TEST_F(StudentValueList, ValuesAreAddedAsTypedRepeatedAndDeletedOneAtATime) {
     EXPECT_EQ(kelas->count(), 0);
     focus(kelas);
     EXPECT_EQ(kelas->count(), 2);
+}
+
+// The delete question has the program's title, shown whole: the box is as
+// wide as that title needs, though its text is short and it carries an icon.
+TEST_F(StudentValueList, TheDeleteQuestionIsAsWideAsItsTitleNeeds) {
+    ValueListEditor* e = openEditor("CmdKelas");
+    add(e, "X");
+    select(e, 0);
+    int width = 0;
+    QString title;
+    messages.withRealBox([&] { minus(e); },
+                         [&](QMessageBox* box) {
+                             QCoreApplication::processEvents();
+                             width = box->width();
+                             title = box->windowTitle();
+                             box->button(QMessageBox::No)->click();
+                         });
+    EXPECT_EQ(title, ProductTitle);
+    EXPECT_GE(width, MessageBox::TitleRoom(ProductTitle));
+    EXPECT_EQ(values(e), QStringList{"X"});  // answered No
 }
 
 TEST_F(StudentValueList, AnotherButtonRetargetsTheOneEditor) {

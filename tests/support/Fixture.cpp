@@ -10,10 +10,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
-ScriptedMessages::ScriptedMessages() {
+ScriptedMessages::ScriptedMessages() { install(); }
+
+void ScriptedMessages::install() {
     MessageBox::setHandler([this](const MessageBox::Shown& s) {
         shown_.push_back(s);
         if (!answers_.empty()) {
@@ -26,6 +29,22 @@ ScriptedMessages::ScriptedMessages() {
 }
 
 ScriptedMessages::~ScriptedMessages() { MessageBox::clearHandler(); }
+
+void ScriptedMessages::withRealBox(const std::function<void()>& open, const std::function<void(QMessageBox*)>& shown) {
+    MessageBox::clearHandler();
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        poll.stop();
+        shown(box);
+    });
+    poll.start();
+    open();
+    poll.stop();
+    install();
+}
 
 QStringList ScriptedMessages::texts() const {
     QStringList t;

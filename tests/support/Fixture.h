@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
 
+class QMessageBox;
 class QWidget;
 
 // Failures show texts as texts.
@@ -39,7 +41,12 @@ public:
     const std::vector<MessageBox::Shown>& shown() const { return shown_; }
     QStringList texts() const;
     void clear() { shown_.clear(); }
+    // Runs `open`, during which the message boxes are real modal boxes: the
+    // first one shown is handed to `shown`, which answers it (e.g. with its
+    // default button). Scripted answering goes on afterwards.
+    void withRealBox(const std::function<void()>& open, const std::function<void(QMessageBox*)>& shown);
 private:
+    void install();
     std::deque<MessageBox::Answer> answers_;
     std::vector<MessageBox::Shown> shown_;
 };
