@@ -148,9 +148,14 @@ void EnglishDates(QDateTimeEdit* picker) {
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     picker->setLocale(us);
     // The popup is a window of its own: it would take the process's locale,
-    // not its picker's.
+    // not its picker's. A calendar takes the first day of its weeks from the
+    // locale it was made under and keeps it when given another locale, so
+    // the weeks start on the day English (United States) starts them: Sunday.
     if (picker->calendarPopup())
-        if (QCalendarWidget* calendar = picker->calendarWidget()) calendar->setLocale(us);
+        if (QCalendarWidget* calendar = picker->calendarWidget()) {
+            calendar->setLocale(us);
+            calendar->setFirstDayOfWeek(us.firstDayOfWeek());
+        }
 }
 
 void OnFocusIn(QWidget* w, std::function<void()> f) { new Reaction(w, QEvent::FocusIn, std::move(f)); }

@@ -67,7 +67,8 @@ QLineEdit* TextBox(QWidget* parent, const QString& name, const QString& text = Q
 // the desktop's language, as every date the program shows.
 QDateEdit* DatePicker(QWidget* parent, const QString& name, const QString& format);
 // Gives a date-time picker, and its calendar popup when it has one, the
-// English (United States) names of months and days.
+// English (United States) names of months and days, and the calendar's weeks
+// from Sunday.
 void EnglishDates(QDateTimeEdit* picker);
 
 // Calls `f` each time `w` takes the focus from another control or window

@@ -84,6 +84,7 @@ void RecordInputForm::build() {
             auto* picker = new QDateTimeEdit(this);
             picker->setObjectName(f.name);
             picker->setDisplayFormat(QStringLiteral("dd-MMM-yyyy HH:mm:ss"));
+            picker->setCalendarPopup(true);  // a date picker drops down its calendar
             FormKit::EnglishDates(picker);
             box = picker;
             break;

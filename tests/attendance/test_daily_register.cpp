@@ -5,6 +5,7 @@
 // back from the files they wrote, and a delete at another station while this
 // one scans.
 #include "support/Fixture.h"
+#include "support/Looks.h"
 #include "support/SheetReadBack.h"
 #include "support/RealX.h"
 #include "support/StationClient.h"
@@ -24,6 +25,7 @@
 #include "platform/Shell.h"
 #include "platform/TextFile.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -190,6 +192,48 @@ TEST_F(DailyRegister, AHandMadeRecordIsFiledUnderTheDayItsTextsName) {
     in<QDateEdit>("TxtTanggal1")->setDate(QDate(2024, 4, 1));
     EXPECT_EQ(keys().size(), 7);
     EXPECT_EQ(lv()->text(0, 3), "05-04-2024 00:00:00");
+}
+
+// Every date picker of the register, the list's range and the dialog's
+// dates, drops down a calendar in English (United States): weeks from Sunday,
+// days named in English, whatever day the desktop's weeks start on.
+TEST_F(DailyRegister, EveryDatePickersCalendarStartsItsWeeksOnSundayInEnglish) {
+    const QLocale before;
+    struct Restore {
+        QLocale locale;
+        ~Restore() { QLocale::setDefault(locale); }
+    } restore{before};
+    const struct {
+        const char* desktop;
+        QLocale locale;
+    } desktops[] = {
+        {"C (Monday)", QLocale::c()},
+        {"German (Monday)", QLocale(QLocale::German, QLocale::Germany)},
+        {"Indonesian (Sunday)", QLocale(QLocale::Indonesian, QLocale::Indonesia)},
+        {"Arabic, Egypt (Saturday)", QLocale(QLocale::Arabic, QLocale::Egypt)},
+    };
+    for (const auto& desktop : desktops) {
+        SCOPED_TRACE(desktop.desktop);
+        QLocale::setDefault(desktop.locale);
+        open();
+        DePresensiInput* d = tambah();
+        ASSERT_NE(d, nullptr);
+        const std::pair<QWidget*, const char*> pickers[] = {
+            {list, "TxtTanggal1"}, {list, "TxtTanggal2"}, {d, "txtTanggal"}, {d, "txtWaktu"}};
+        for (const auto& [window, name] : pickers) {
+            auto* picker = window->findChild<QDateTimeEdit*>(QLatin1String(name));
+            ASSERT_NE(picker, nullptr) << name;
+            EXPECT_TRUE(picker->calendarPopup()) << name;
+            QCalendarWidget* calendar = picker->calendarWidget();
+            ASSERT_NE(calendar, nullptr) << name;
+            EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Sunday) << name;
+            EXPECT_EQ(Looks::CalendarHead(calendar), (QStringList{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}))
+                << name;
+        }
+        clickIn(d, "CmdClose");
+        list->close();
+        settle();
+    }
 }
 
 TEST_F(DailyRegister, AnEditKeepsTheStoredDatesWhateverIsTyped) {

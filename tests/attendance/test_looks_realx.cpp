@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QTableView>
 #include <QToolButton>
 
 class DailyLooksRealX : public OnRealX<DailyListTest> {
@@ -24,6 +23,26 @@ protected:
     }
     template <typename T>
     T* in(const char* name) const { return list->findChild<T*>(name); }
+    // The desktop's language while it lives.
+    struct DesktopLocale {
+        explicit DesktopLocale(const QLocale& desktop) { QLocale::setDefault(desktop); }
+        ~DesktopLocale() { QLocale::setDefault(before); }
+        QLocale before;
+    };
+    // Opens the picker's calendar with a click on its arrow: it names its
+    // month in English and its head row starts on Sunday.
+    static void expectEnglishCalendarFromSunday(QDateEdit* picker) {
+        ASSERT_TRUE(RealX::click(picker, QPoint(picker->width() - 6, picker->height() / 2)));
+        QCalendarWidget* calendar = picker->calendarWidget();
+        ASSERT_NE(calendar, nullptr);
+        EXPECT_EVENTUALLY_TRUE(calendar->isVisible());
+        auto* month = calendar->findChild<QToolButton*>("qt_calendar_monthbutton");
+        ASSERT_NE(month, nullptr);
+        EXPECT_EQ(month->text(), QLocale(QLocale::English, QLocale::UnitedStates).monthName(picker->date().month()));
+        EXPECT_EQ(Looks::CalendarHead(calendar), (QStringList{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}));
+        ASSERT_TRUE(RealX::key("Escape"));
+        EXPECT_EVENTUALLY_TRUE(!calendar->isVisible());
+    }
 };
 
 TEST_F(DailyLooksRealX, EveryCaptionShowsWholeAndTheEchoBoxesTakeTheWindowsColour) {
@@ -48,33 +67,18 @@ TEST_F(DailyLooksRealX, EveryCaptionShowsWholeAndTheEchoBoxesTakeTheWindowsColou
 // Under an Indonesian desktop the pickers still show "27-May-2024", and their
 // calendar names its months and days in English, its weeks from Sunday.
 TEST_F(DailyLooksRealX, DatePickersAndTheirCalendarStayEnglishUnderAnIndonesianDesktop) {
-    const QLocale before;
-    QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));
-    struct Restore {
-        QLocale locale;
-        ~Restore() { QLocale::setDefault(locale); }
-    } restore{before};
-
+    const DesktopLocale desktop(QLocale(QLocale::Indonesian, QLocale::Indonesia));
     show();
     EXPECT_EQ(in<QDateEdit>("TxtTanggal2")->text(), "27-May-2024");
     EXPECT_EQ(in<QDateEdit>("TxtTanggal1")->text(), "27-Apr-2024");
     EXPECT_EQ(in<QLineEdit>("InfoTanggal2")->text(), "27-May-2024");
+    expectEnglishCalendarFromSunday(in<QDateEdit>("TxtTanggal2"));
+}
 
-    QDateEdit* picker = in<QDateEdit>("TxtTanggal2");
-    ASSERT_TRUE(RealX::click(picker, QPoint(picker->width() - 6, picker->height() / 2)));
-    QCalendarWidget* calendar = picker->calendarWidget();
-    ASSERT_NE(calendar, nullptr);
-    EXPECT_EVENTUALLY_TRUE(calendar->isVisible());
-    auto* month = calendar->findChild<QToolButton*>("qt_calendar_monthbutton");
-    ASSERT_NE(month, nullptr);
-    EXPECT_EQ(month->text(), "May");
-    // Its head row: the week's days from Sunday.
-    auto* days = calendar->findChild<QTableView*>("qt_calendar_calendarview");
-    ASSERT_NE(days, nullptr);
-    QStringList head;
-    for (int c = 0; c < days->model()->columnCount(); ++c)
-        if (const QString day = days->model()->index(0, c).data().toString(); !day.isEmpty()) head << day;
-    EXPECT_EQ(head, (QStringList{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}));
-    ASSERT_TRUE(RealX::key("Escape"));
-    EXPECT_EVENTUALLY_TRUE(!calendar->isVisible());
+// A desktop whose weeks start on Monday (German): the calendar that drops
+// down still starts its weeks on Sunday, as English (United States) does.
+TEST_F(DailyLooksRealX, TheCalendarStartsItsWeeksOnSundayUnderADesktopWhoseWeeksStartOnMonday) {
+    const DesktopLocale desktop(QLocale(QLocale::German, QLocale::Germany));
+    show();
+    expectEnglishCalendarFromSunday(in<QDateEdit>("TxtTanggal1"));
 }

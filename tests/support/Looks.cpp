@@ -2,6 +2,7 @@
 
 #include "platform/CandyButton.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetricsF>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTableView>
 
 #include <algorithm>
 #include <cstdlib>
@@ -120,6 +122,16 @@ std::string FirstDifference(const QImage& a, const QImage& b) {
                     .arg(b.pixel(x, y), 8, 16)
                     .toStdString();
     return {};
+}
+
+QStringList CalendarHead(QCalendarWidget* calendar) {
+    QStringList head;
+    auto* days = calendar ? calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview")) : nullptr;
+    if (!days) return head;
+    // Column 0 is the week numbers' column, empty in the head row.
+    for (int c = 0; c < days->model()->columnCount(); ++c)
+        if (const QString day = days->model()->index(0, c).data().toString(); !day.isEmpty()) head << day;
+    return head;
 }
 
 }  // namespace Looks

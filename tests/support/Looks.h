@@ -6,7 +6,9 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <QStringList>
 
+class QCalendarWidget;
 class QWidget;
 
 namespace Looks {
@@ -27,5 +29,8 @@ std::string FirstDifference(const QImage& a, const QImage& b);
 // caption beside its box or within its width, a text box's (or an editable
 // combo's) text from its first character without scrolling.
 ::testing::AssertionResult ShowsWhole(QWidget* w);
+
+// The head row of a calendar: the names of the week's days, from its first column.
+QStringList CalendarHead(QCalendarWidget* calendar);
 
 }  // namespace Looks
