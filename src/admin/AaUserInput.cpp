@@ -8,6 +8,7 @@
 #include "core/WindowLook.h"
 #include "families/FormKit.h"
 #include "platform/CandyButton.h"
+#include "platform/EmptyTitle.h"
 #include "platform/MessageBox.h"
 #include "platform/Vb.h"
 
@@ -36,6 +37,7 @@ AaUserInput::AaUserInput()
     setObjectName(QStringLiteral("AaUserInput"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString());
+    KeepEmptyTitle(this);  // an empty title bar, not the program's name
     setFixedSize(Units::px(9720), Units::px(5100));
 
     const QFont arial12 = DesignFont(QStringLiteral("Arial"), 12);

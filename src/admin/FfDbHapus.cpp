@@ -5,6 +5,7 @@
 #include "core/RefusalText.h"
 #include "core/WindowLook.h"
 #include "platform/CandyButton.h"
+#include "platform/EmptyTitle.h"
 #include "platform/MessageBox.h"
 #include "platform/Vb.h"
 
@@ -54,6 +55,7 @@ FfDbHapus::FfDbHapus()
     setObjectName(QStringLiteral("FfDbHapus"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString());
+    KeepEmptyTitle(this);  // an empty title bar, not the program's name
     setFixedSize(Units::px(9310), Units::px(8940));
     SetBackColor(this, Qt::white);
 

@@ -58,6 +58,13 @@ protected:
         }
         return RealX::click(window->findChild<QWidget*>("CmdRubah"));
     }
+    // The window's title as a window manager reads it, both properties: empty
+    // (or not there) for a window without a title.
+    static QString titleForTheWindowManager(QWidget* w) {
+        const QByteArray net = RealX::text(w, "_NET_WM_NAME").value_or(QByteArray());
+        const QByteArray old = RealX::text(w, "WM_NAME").value_or(QByteArray());
+        return QStringLiteral("_NET_WM_NAME \"%1\", WM_NAME \"%2\"").arg(QString::fromUtf8(net), QString::fromLatin1(old));
+    }
     static QStringList shown(ReportList* list, int column) {
         QStringList out;
         for (int r = 0; r < list->rowCount(); ++r) out << list->text(r, column);
@@ -218,4 +225,36 @@ TEST_F(SettingsRealX, ARegisterEmptiedFromTheDeleteWindowLosesItsRowsOnly) {
     ASSERT_TRUE(RealX::click(window->findChild<QWidget*>("CmdClose")));
     EXPECT_EVENTUALLY_TRUE(!main->findChild<FfDbHapus*>("FfDbHapus"));
     EXPECT_EVENTUALLY_EQ(RealX::focusWindow(), static_cast<QWidget*>(main));
+}
+
+// The user dialog and the delete-all window at rest have no title: the window
+// manager is given an empty one, not the program's name; the delete-all
+// window's title shows a pass's progress and is empty again after it.
+TEST_F(SettingsRealX, WindowsWithoutATitleGiveTheWindowManagerAnEmptyTitle) {
+    const QString empty = "_NET_WM_NAME \"\", WM_NAME \"\"";
+    ASSERT_TRUE(db().exec("INSERT INTO Libur (Kode, Nama) VALUES ('20240101', 'Tahun Baru')").ok());
+    FrmUtama* main = openWithoutLogin();
+    ASSERT_TRUE(main);
+    auto* user = openFromSettings<AaUserInput>(main, "CmdUserTambah", "AaUserInput");
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->windowTitle(), "");
+    EXPECT_EQ(titleForTheWindowManager(user), empty);
+    ASSERT_TRUE(RealX::click(user->findChild<QWidget*>("CmdKeluar")));
+    EXPECT_EVENTUALLY_TRUE(!main->findChild<AaUserInput*>("AaUserInput"));
+
+    auto* window = openFromSettings<FfDbHapus>(main, "CmdHapusData", "FfDbHapus");
+    ASSERT_TRUE(window);
+    EXPECT_EQ(titleForTheWindowManager(window), empty);
+    QStringList titles;  // the titles the window manager was given during the pass
+    QObject::connect(window, &QWidget::windowTitleChanged, [&](const QString& title) {
+        if (!title.isEmpty()) titles << QString::fromUtf8(RealX::text(window, "_NET_WM_NAME").value_or(QByteArray()));
+    });
+    messages.answer(MessageBox::Answer::Yes);
+    ASSERT_TRUE(RealX::click(window->findChild<QWidget*>("CmdLibur")));
+    EXPECT_EVENTUALLY_EQ(scalar("SELECT count(*) FROM Libur"), "0");
+    EXPECT_EVENTUALLY_EQ(messages.texts().size(), 2);
+    EXPECT_EQ(titles.value(0), "Prosessing.... ");
+    EXPECT_EQ(titles.value(titles.size() - 1), "Prosessing.... 1 dari seluruhnya 1, tabel Libur");
+    EXPECT_EQ(window->windowTitle(), "");
+    EXPECT_EQ(titleForTheWindowManager(window), empty);
 }

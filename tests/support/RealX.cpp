@@ -426,6 +426,21 @@ QList<quint32> property(QWidget* w, const char* name) {
     return values;
 }
 
+std::optional<QByteArray> text(QWidget* w, const char* name) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    const WId id = w->window()->internalWinId();
+    if (!x11 || !id) return std::nullopt;
+    xcb_connection_t* c = x11->connection();
+    const xcb_atom_t property = atom(c, name);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, static_cast<xcb_window_t>(id), property, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr);
+    std::optional<QByteArray> value;
+    if (reply && reply->type != XCB_ATOM_NONE)
+        value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
+    free(reply);
+    return value;
+}
+
 QList<ForeignWindow> windowsOf(qint64 pid) {
     QList<ForeignWindow> out;
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();

@@ -25,11 +25,13 @@
 // keys are xdotool's: they travel through the X server as a user's do.
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <optional>
 
 class QComboBox;
 class QImage;
@@ -76,6 +78,9 @@ QWidget* focusWindow();
 // ("_MOTIF_WM_HINTS", "WM_NORMAL_HINTS", "_NET_WM_WINDOW_TYPE" as atoms);
 // empty when the window has no such property.
 QList<quint32> property(QWidget* w, const char* name);
+// The bytes of a text property of the window ("WM_NAME", "_NET_WM_NAME") as
+// the X server holds it; no value when the window has no such property.
+std::optional<QByteArray> text(QWidget* w, const char* name);
 // The name of an atom ("_NET_WM_WINDOW_TYPE_DIALOG").
 QString atomName(quint32 atom);
 // What a window manager reads to frame the window: its type ("DIALOG",
