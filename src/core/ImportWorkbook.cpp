@@ -17,7 +17,7 @@ int OpenExcelConnection(const QString& path, QString* error) {
 bool OpenExcelRecordset(const QString& sheetName, SheetReader::Sheet* sheet, QString* error,
                         const SheetReader::ReadRequest& request) {
     if (!ExcelConnection) {
-        if (error) *error = QStringLiteral("no workbook is open");
+        if (error) *error = QStringLiteral("tidak ada workbook yang terbuka");
         return false;
     }
     QString err;

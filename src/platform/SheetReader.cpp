@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QTime>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -54,10 +55,41 @@ QString generalDateText(const QDate& date, const QTime& time) {
 
 namespace {
 
-const QString kTooLong = QStringLiteral("a cell holds more than 32,767 characters, more than a sheet cell can hold");
+const QString kTooLong = QStringLiteral("sebuah sel berisi lebih dari 32.767 karakter, lebih dari yang dapat ditampung sel sheet");
 const QString kTooMuchText =
-    QStringLiteral("the sheet holds more text than can be read at once (more than 100,000,000 characters)");
-const QString kNoMemory = QStringLiteral("not enough memory to read the sheet");
+    QStringLiteral("sheet berisi teks lebih banyak daripada yang dapat dibaca sekaligus (lebih dari 100.000.000 karakter)");
+const QString kNoMemory = QStringLiteral("memori tidak cukup untuk membaca sheet");
+
+// Why libzip could not open a package, in the program's words.
+QString zipErrorText(zip_error_t& ze) {
+    switch (zip_error_code_zip(&ze)) {
+    case ZIP_ER_NOZIP: return QStringLiteral("bukan arsip zip");
+    case ZIP_ER_INCONS: return QStringLiteral("isi arsip zip tidak sesuai dengan daftar isinya");
+    case ZIP_ER_EOF:
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK: return QStringLiteral("arsip zip terpotong atau tidak dapat dibaca");
+    case ZIP_ER_CRC:
+    case ZIP_ER_ZLIB: return QStringLiteral("data di dalam arsip zip rusak");
+    case ZIP_ER_COMPNOTSUPP: return QStringLiteral("cara pemampatan arsip zip tidak didukung");
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD: return QStringLiteral("arsip zip dikunci dengan kata sandi");
+    case ZIP_ER_MEMORY: return QStringLiteral("memori tidak cukup");
+    default: return QStringLiteral("kesalahan zip nomor %1").arg(zip_error_code_zip(&ze));
+    }
+}
+
+// Why an XML part could not be read, in the program's words, with its place.
+QString xmlErrorText(const QXmlStreamReader& xml) {
+    QString what;
+    switch (xml.error()) {
+    case QXmlStreamReader::PrematureEndOfDocumentError: what = QStringLiteral("XML berakhir sebelum waktunya"); break;
+    case QXmlStreamReader::NotWellFormedError: what = QStringLiteral("XML tidak tersusun dengan benar"); break;
+    case QXmlStreamReader::UnexpectedElementError: what = QStringLiteral("XML berisi elemen yang tidak diharapkan"); break;
+    default: what = QStringLiteral("XML rusak"); break;
+    }
+    return QStringLiteral("%1 (baris %2, kolom %3)").arg(what).arg(xml.lineNumber()).arg(xml.columnNumber());
+}
 
 // Catches a failed allocation at the reader's edge: a sheet too big for the
 // memory there is is a refusal like any other.
@@ -224,7 +256,7 @@ int findSheet(const QStringList& names, const QString& name, QString* error) {
     int index = names.indexOf(name);
     for (int i = 0; index < 0 && i < names.size(); ++i)
         if (names[i].compare(name, Qt::CaseInsensitive) == 0) index = i;
-    if (index < 0) *error = QStringLiteral("the workbook has no sheet named %1").arg(name);
+    if (index < 0) *error = QStringLiteral("workbook tidak memiliki sheet bernama %1").arg(name);
     return index;
 }
 
@@ -238,8 +270,8 @@ public:
     // Starts the next row (from 0); rows come in rising order.
     bool beginRow(int row, QString* error) {
         if (row <= lastRow_ || row >= kMaxRows) {
-            *error = row >= kMaxRows ? QStringLiteral("row %1 lies beyond the sheet's last row %2").arg(row + 1).arg(kMaxRows)
-                                     : QStringLiteral("row %1 comes after row %2: the rows are out of order").arg(row + 1).arg(lastRow_ + 1);
+            *error = row >= kMaxRows ? QStringLiteral("baris %1 melewati baris terakhir sheet, baris %2").arg(row + 1).arg(kMaxRows)
+                                     : QStringLiteral("baris %1 muncul sesudah baris %2: urutan baris salah").arg(row + 1).arg(lastRow_ + 1);
             return false;
         }
         lastRow_ = row;
@@ -251,11 +283,11 @@ public:
 
     bool add(int col, QString text, QString* error) {
         if (col < 0 || col >= kMaxColumns) {
-            *error = QStringLiteral("a cell of row %1 lies beyond the sheet's last column XFD").arg(lastRow_ + 1);
+            *error = QStringLiteral("sebuah sel di baris %1 melewati kolom terakhir sheet, kolom XFD").arg(lastRow_ + 1);
             return false;
         }
         if (!fitsCell(text)) {
-            *error = kTooLong + QStringLiteral(" (cell %1%2)").arg(columnName(col)).arg(lastRow_ + 1);
+            *error = kTooLong + QStringLiteral(" (sel %1%2)").arg(columnName(col)).arg(lastRow_ + 1);
             return false;
         }
         if (text.isEmpty()) return true;
@@ -313,7 +345,7 @@ private:
         const int width = cells_.empty() ? 0 : cells_.rbegin()->first + 1;
         wholeCells_ += width;
         if (wholeCells_ > kMaxWholeCells) {
-            *error = QStringLiteral("the sheet is too large to be read whole");
+            *error = QStringLiteral("sheet terlalu besar untuk dibaca seluruhnya");
             return false;
         }
         *line = QStringList(width);
@@ -464,7 +496,7 @@ public:
             if (!zip_) zip_source_free(src);
         }
         if (!zip_) {
-            *error = QStringLiteral("not a readable zip package: %1").arg(QString::fromUtf8(zip_error_strerror(&ze)));
+            *error = QStringLiteral("bukan paket zip yang dapat dibaca: %1").arg(zipErrorText(ze));
             zip_error_fini(&ze);
             return false;
         }
@@ -475,7 +507,7 @@ public:
         for (const Rel& r : readRels(QStringLiteral("_rels/.rels"), QString()))
             if (r.type.endsWith(QLatin1String("/officeDocument"))) workbookPart = r.target;
         if (!hasPart(workbookPart)) {
-            *error = QStringLiteral("no workbook part in the package");
+            *error = QStringLiteral("paket tidak berisi bagian workbook");
             return false;
         }
         const QString base = workbookPart.section(QLatin1Char('/'), 0, -2);
@@ -526,7 +558,7 @@ private:
             } else {
                 const int number = parseRowNumber(r);
                 if (number == 0) {
-                    why = QStringLiteral("row number \"%1\" is no row of a sheet (1 to %2)").arg(shown(r)).arg(kMaxRows);
+                    why = QStringLiteral("nomor baris \"%1\" bukan baris sheet (1 sampai %2)").arg(shown(r)).arg(kMaxRows);
                     return false;
                 }
                 row = number - 1;
@@ -587,7 +619,7 @@ private:
                    QString* why = nullptr) const {
         std::unique_ptr<ZipPart> dev = openPart(part);
         if (!dev) {
-            *error = QStringLiteral("the %1 part cannot be opened").arg(QLatin1String(what));
+            *error = QStringLiteral("bagian %1 tidak dapat dibuka").arg(QLatin1String(what));
             return false;
         }
         if (device) *device = dev.get();
@@ -603,11 +635,11 @@ private:
         if (dev->overlong()) {
             *error = kTooLong;
         } else if (dev->oversized()) {
-            *error = QStringLiteral("the %1 part is larger than can be read").arg(QLatin1String(what));
+            *error = QStringLiteral("bagian %1 terlalu besar untuk dibaca").arg(QLatin1String(what));
         } else if (stopped) {
-            *error = why && !why->isEmpty() ? *why : QStringLiteral("the %1 part cannot be read").arg(QLatin1String(what));
+            *error = why && !why->isEmpty() ? *why : QStringLiteral("bagian %1 tidak dapat dibaca").arg(QLatin1String(what));
         } else if (reader.xml().hasError()) {
-            *error = QStringLiteral("the %1 part cannot be read: %2").arg(QLatin1String(what), reader.xml().errorString());
+            *error = QStringLiteral("bagian %1 tidak dapat dibaca: %2").arg(QLatin1String(what), xmlErrorText(reader.xml()));
         } else {
             return true;
         }
@@ -618,7 +650,7 @@ private:
     std::vector<Rel> readRels(const QString& part, const QString& base) const {
         std::vector<Rel> rels;
         QString ignored;
-        parsePart(part, "relationships", &ignored, nullptr, [&](PartReader& reader) {
+        parsePart(part, "relasi", &ignored, nullptr, [&](PartReader& reader) {
             if (!reader.starts("Relationship")) return true;
             const auto a = reader.xml().attributes();
             if (a.value(QLatin1String("TargetMode")) == QLatin1String("External")) return true;
@@ -648,11 +680,11 @@ private:
     bool readSharedStrings(const QString& part, QString* error) {
         qint64 chars = 0;
         QString why;
-        return parsePart(part, "shared strings", error, nullptr, [&](PartReader& reader) {
+        return parsePart(part, "teks bersama", error, nullptr, [&](PartReader& reader) {
             if (!reader.starts("si")) return true;
             QString text;
             if (!reader.stringItem(&text)) {
-                why = kTooLong + QStringLiteral(" (shared string %1)").arg(strings_.size());
+                why = kTooLong + QStringLiteral(" (teks bersama ke-%1)").arg(strings_.size());
                 return false;
             }
             chars += text.size() + 16;  // each item costs its text and its place
@@ -669,7 +701,7 @@ private:
         QHash<int, QString> customFormats;
         std::vector<int> xfFormats;
         bool inCellXfs = false;
-        const bool ok = parsePart(part, "styles", error, nullptr, [&](PartReader& reader) {
+        const bool ok = parsePart(part, "gaya sel", error, nullptr, [&](PartReader& reader) {
             const auto a = reader.xml().attributes();
             if (reader.starts("numFmt"))
                 customFormats.insert(a.value(QLatin1String("numFmtId")).toInt(),
@@ -702,7 +734,7 @@ private:
             } else {
                 col = parseCellColumn(ref);
                 if (col < 0) {
-                    *why = QStringLiteral("cell reference \"%1\" is no cell of a sheet (A1 to XFD%2)")
+                    *why = QStringLiteral("referensi sel \"%1\" bukan sel sheet (A1 sampai XFD%2)")
                                .arg(shown(ref)).arg(kMaxRows);
                     return false;
                 }
@@ -728,7 +760,7 @@ private:
                     reader.xml().skipCurrentElement();  // <f>, extensions
                 }
                 if (!fits) {
-                    *why = kTooLong + QStringLiteral(" (cell %1)").arg(columnName(std::max(col, 0)));
+                    *why = kTooLong + QStringLiteral(" (sel %1)").arg(columnName(std::max(col, 0)));
                     return false;
                 }
             }
@@ -745,7 +777,7 @@ private:
             bool ok = false;
             const qint64 i = value.trimmed().toLongLong(&ok);
             if (!ok || i < 0 || i >= static_cast<qint64>(strings_.size())) {
-                *why = QStringLiteral("a cell points to shared string \"%1\", but the workbook has %2")
+                *why = QStringLiteral("sebuah sel merujuk ke teks bersama \"%1\", padahal workbook hanya memiliki %2")
                            .arg(shown(value)).arg(strings_.size());
                 return false;
             }
@@ -793,6 +825,23 @@ HelperSettings& helperSettings() {
     return s;
 }
 
+// Why the helper could not go on, said in the program's words: the helper
+// names its reason by a code (platform/XlsStream.h); anything else it writes
+// is said as a file the reader could not read.
+QString helperReason(const unsigned char* body, quint32 length) {
+    const QByteArray code(reinterpret_cast<const char*>(body), static_cast<qsizetype>(std::min<quint32>(length, 200)));
+    if (code == XlsStream::kNoSuchSheet) return QStringLiteral("workbook tidak memiliki sheet itu");
+    if (code == XlsStream::kSheetUnreadable) return QStringLiteral("sheet tidak dapat dibaca");
+    if (code == XlsStream::kPassword) return QStringLiteral("workbook dilindungi kata sandi");
+    const QByteArray notXls = QByteArray(XlsStream::kNotXls) + ' ';
+    if (code.startsWith(notXls)) {
+        bool ok = false;
+        const int number = code.mid(notXls.size()).toInt(&ok);
+        if (ok) return QStringLiteral("file ini bukan workbook .xls yang dapat dibuka (kode %1)").arg(number);
+    }
+    return QStringLiteral("pembaca .xls tidak dapat membaca file ini");
+}
+
 // Reads the stream the helper writes, record by record as it arrives, and
 // checks every length and place before it is used.
 class XlsDecoder {
@@ -805,17 +854,17 @@ public:
         if (!magicSeen_) {
             if (buffer_.size() < XlsStream::kMagicSize) return true;
             if (std::memcmp(buffer_.constData(), XlsStream::kMagic, XlsStream::kMagicSize) != 0)
-                return fail(error, QStringLiteral("the .xls reader gave no answer it could use"));
+                return fail(error, QStringLiteral("pembaca .xls memberi jawaban yang tidak dapat dipakai"));
             magicSeen_ = true;
             at = XlsStream::kMagicSize;
         }
         while (true) {
             const qint64 left = buffer_.size() - at;
-            if (ended_ && left > 0) return fail(error, QStringLiteral("the .xls reader wrote past its end"));
+            if (ended_ && left > 0) return fail(error, QStringLiteral("pembaca .xls menulis melewati akhir jawabannya"));
             if (left < 5) break;
             const auto* p = reinterpret_cast<const unsigned char*>(buffer_.constData() + at);
             const quint32 length = quint32(p[1]) | quint32(p[2]) << 8 | quint32(p[3]) << 16 | quint32(p[4]) << 24;
-            if (length > XlsStream::kMaxBody) return fail(error, QStringLiteral("the .xls reader wrote a record too long"));
+            if (length > XlsStream::kMaxBody) return fail(error, QStringLiteral("pembaca .xls menulis catatan yang terlalu panjang"));
             if (left < 5 + static_cast<qint64>(length)) break;
             if (!record(p[0], p + 5, length, error)) return false;
             at += 5 + length;
@@ -826,7 +875,7 @@ public:
 
     bool finish(QString* error) {
         if (!ended_ || !buffer_.isEmpty())
-            return fail(error, QStringLiteral("the .xls reader stopped before the end"));
+            return fail(error, QStringLiteral("pembaca .xls berhenti sebelum selesai"));
         if (builder_ && row_ >= 0 && !builder_->endRow(error)) return false;
         return true;
     }
@@ -842,42 +891,39 @@ private:
     bool record(unsigned char kind, const unsigned char* body, quint32 length, QString* error) {
         switch (kind) {
         case XlsStream::End:
-            if (length != 0) return fail(error, QStringLiteral("the .xls reader wrote a bad end"));
+            if (length != 0) return fail(error, QStringLiteral("pembaca .xls menulis akhir jawaban yang rusak"));
             ended_ = true;
             return true;
         case XlsStream::Error: {
-            QString why;
-            for (quint32 i = 0; i < length && i < 200; ++i)
-                why += body[i] >= 0x20 && body[i] < 0x7F ? QChar(body[i]) : QChar(QLatin1Char('?'));
-            if (why.isEmpty()) why = QStringLiteral("the .xls reader could not read the file");
+            const QString why = helperReason(body, length);
             helperError_ = why;
             return fail(error, why);
         }
         case XlsStream::Name: {
-            if (!names_) return fail(error, QStringLiteral("the .xls reader wrote a sheet name out of place"));
+            if (!names_) return fail(error, QStringLiteral("pembaca .xls menulis nama sheet di tempat yang salah"));
             const QString name = QString::fromUtf8(reinterpret_cast<const char*>(body), static_cast<qsizetype>(length));
             if (name.size() > 255 || names_->size() >= 65535)
-                return fail(error, QStringLiteral("the .xls reader wrote a sheet name beyond the format"));
+                return fail(error, QStringLiteral("pembaca .xls menulis nama sheet di luar batas format .xls"));
             names_->append(name);
             return true;
         }
         case XlsStream::Cell:
             return cell(body, length, error);
         default:
-            return fail(error, QStringLiteral("the .xls reader wrote something unknown"));
+            return fail(error, QStringLiteral("pembaca .xls menulis sesuatu yang tidak dikenal"));
         }
     }
 
     bool cell(const unsigned char* body, quint32 length, QString* error) {
         if (!builder_ || length < static_cast<quint32>(XlsStream::kCellHead))
-            return fail(error, QStringLiteral("the .xls reader wrote a bad cell"));
+            return fail(error, QStringLiteral("pembaca .xls menulis sel yang rusak"));
         const quint32 row = quint32(body[0]) | quint32(body[1]) << 8 | quint32(body[2]) << 16 | quint32(body[3]) << 24;
         const quint32 col = quint32(body[4]) | quint32(body[5]) << 8;
         const unsigned char kind = body[6];
         if (row >= XlsStream::kMaxRows || col >= XlsStream::kMaxColumns)
-            return fail(error, QStringLiteral("the .xls reader wrote a cell beyond the sheet"));
+            return fail(error, QStringLiteral("pembaca .xls menulis sel di luar sheet"));
         if (static_cast<qint64>(row) < row_ || (static_cast<qint64>(row) == row_ && static_cast<qint64>(col) <= col_))
-            return fail(error, QStringLiteral("the .xls reader wrote cells out of order"));
+            return fail(error, QStringLiteral("pembaca .xls menulis sel dengan urutan yang salah"));
         bytes_ += length;
         if (bytes_ > 3 * kMaxTextChars) return fail(error, kTooMuchText);
         const QString raw = QString::fromUtf8(reinterpret_cast<const char*>(body + XlsStream::kCellHead),
@@ -901,7 +947,7 @@ private:
         case XlsStream::Time: text = isoDateText(raw); break;
         default: ok = false;
         }
-        if (!ok) return fail(error, QStringLiteral("the .xls reader wrote a bad value"));
+        if (!ok) return fail(error, QStringLiteral("pembaca .xls menulis nilai yang rusak"));
         if (static_cast<qint64>(row) != row_) {
             if (row_ >= 0 && !builder_->endRow(error)) return false;
             if (!builder_->beginRow(static_cast<int>(row), error)) return false;
@@ -936,7 +982,7 @@ bool runHelper(const QStringList& args, XlsDecoder& decoder, const std::function
     }
     if (helper.isEmpty()) helper = QCoreApplication::applicationDirPath() + QStringLiteral("/tandara-xls");
     if (!QFileInfo(helper).isExecutable()) {
-        *error = QStringLiteral("the .xls reader %1 is missing").arg(helper);
+        *error = QStringLiteral("pembaca .xls %1 tidak ditemukan").arg(helper);
         return false;
     }
     QProcess p;
@@ -955,7 +1001,7 @@ bool runHelper(const QStringList& args, XlsDecoder& decoder, const std::function
     });
     p.start(QIODevice::ReadOnly);
     if (!p.waitForStarted(10000)) {
-        *error = QStringLiteral("the .xls reader cannot be started: %1").arg(p.errorString());
+        *error = QStringLiteral("pembaca .xls %1 tidak dapat dijalankan").arg(helper);
         return false;
     }
     const QDeadlineTimer deadline(static_cast<qint64>(limits.wallSeconds) * 1000);
@@ -980,16 +1026,16 @@ bool runHelper(const QStringList& args, XlsDecoder& decoder, const std::function
     const QByteArray rest = p.readAllStandardOutput();
     if (!rest.isEmpty() && !decoder.feed(rest.constData(), rest.size(), error)) return false;
     if (late) {
-        *error = QStringLiteral("the .xls reader took longer than %1 seconds and was stopped").arg(limits.wallSeconds);
+        *error = QStringLiteral("pembaca .xls berjalan lebih dari %1 detik dan dihentikan").arg(limits.wallSeconds);
         return false;
     }
     if (p.exitStatus() == QProcess::CrashExit) {
-        *error = QStringLiteral("the .xls reader broke down on this file");
+        *error = QStringLiteral("pembaca .xls berhenti mendadak (crash) pada file ini");
         return false;
     }
     if (!decoder.finish(error)) return false;
     if (p.exitCode() != 0) {
-        *error = QStringLiteral("the .xls reader could not read this file");
+        *error = QStringLiteral("pembaca .xls tidak dapat membaca file ini");
         return false;
     }
     return true;
@@ -1002,7 +1048,7 @@ public:
         XlsDecoder decoder(nullptr, &names_);
         if (!runHelper({QStringLiteral("names"), path}, decoder, {}, error)) {
             names_.clear();
-            *error = QStringLiteral("not a readable .xls workbook: %1").arg(*error);
+            *error = QStringLiteral("bukan workbook .xls yang dapat dibaca: %1").arg(*error);
             return false;
         }
         return true;
@@ -1086,7 +1132,7 @@ std::unique_ptr<Workbook> open(const QString& path, QString* error) {
     error->clear();
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot open the workbook file: %1").arg(path);
+        *error = QStringLiteral("file tidak dapat dibuka");
         return nullptr;
     }
     const QByteArray magic = file.peek(8);
@@ -1101,20 +1147,20 @@ std::unique_ptr<Workbook> open(const QString& path, QString* error) {
         if (magic.startsWith("PK\x03\x04") || magic.startsWith("PK\x05\x06")) {
             // A package is read whole into memory; one beyond a sensible size is refused.
             if (file.size() > (1LL << 30)) {
-                *error = QStringLiteral("the workbook file is larger than 1 GB: %1").arg(path);
+                *error = QStringLiteral("file lebih besar dari 1 GB");
                 return nullptr;
             }
             QByteArray data = file.readAll();
             if (file.error() != QFileDevice::NoError) {
-                *error = QStringLiteral("cannot read the workbook file: %1").arg(path);
+                *error = QStringLiteral("file tidak dapat dibaca");
                 return nullptr;
             }
             auto wb = std::make_unique<XlsxWorkbook>();
             if (!wb->load(std::move(data), error)) return nullptr;
             return wb;
         }
-        if (magic.isEmpty()) *error = QStringLiteral("the file is empty, no Excel workbook: %1").arg(path);
-        else *error = QStringLiteral("the file is not an Excel workbook: %1").arg(path);
+        if (magic.isEmpty()) *error = QStringLiteral("file kosong, bukan workbook Excel");
+        else *error = QStringLiteral("file ini bukan workbook Excel (.xls atau .xlsx)");
         return nullptr;
     });
 }

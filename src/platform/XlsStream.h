@@ -10,7 +10,8 @@
 //          kind (1 byte), then the value as UTF-8 text: a whole number,
 //          a number ("%.17g"), a text, or FreeXL's date texts
 //          "yyyy-mm-dd", "yyyy-mm-dd hh:mm:ss", "hh:mm:ss"
-//   Error  the body says why the helper could not go on (ASCII)
+//   Error  the body says why the helper could not go on, as one of the codes
+//          below (ASCII); the program says the reason in its own words
 //   End    no body; nothing follows it
 // Cells come row by row, left to right. The reader checks every length and
 // place against the limits below and takes anything else as no workbook.
@@ -23,6 +24,12 @@ inline constexpr int kMagicSize = 5;
 
 enum Kind : unsigned char { Name = 'N', Cell = 'C', Error = 'E', End = 'Z' };
 enum Value : unsigned char { Integer = 1, Number = 2, Text = 3, Date = 4, DateTime = 5, Time = 6 };
+
+// The reasons of an Error record.
+inline constexpr char kNoSuchSheet[] = "no-such-sheet";
+inline constexpr char kSheetUnreadable[] = "sheet-unreadable";
+inline constexpr char kPassword[] = "password";
+inline constexpr char kNotXls[] = "not-xls";  // followed by a blank and FreeXL's error code
 
 inline constexpr std::uint32_t kMaxRows = 65536;  // the .xls format's sheet
 inline constexpr std::uint32_t kMaxColumns = 256;

@@ -79,12 +79,12 @@ int names(const void* handle) {
 int sheet(const void* handle, unsigned long index) {
     unsigned int count = 0;
     if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK || index >= count)
-        return refuse("the workbook has no such sheet");
+        return refuse(XlsStream::kNoSuchSheet);
     unsigned int rows = 0;
     unsigned short cols = 0;
     if (freexl_select_active_worksheet(handle, static_cast<unsigned short>(index)) != FREEXL_OK ||
         freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK)
-        return refuse("the sheet cannot be read");
+        return refuse(XlsStream::kSheetUnreadable);
     if (rows > XlsStream::kMaxRows) rows = XlsStream::kMaxRows;
     if (cols > XlsStream::kMaxColumns) cols = XlsStream::kMaxColumns;
     std::string body;
@@ -131,12 +131,12 @@ int main(int argc, char** argv) {
     const int rc = freexl_open(argv[2], &handle);
     if (rc != FREEXL_OK) {
         if (handle) freexl_close(handle);
-        return refuse("the file is no .xls workbook FreeXL can open (code " + std::to_string(rc) + ")");
+        return refuse(std::string(XlsStream::kNotXls) + " " + std::to_string(rc));
     }
     unsigned int info = 0;
     if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED) {
         freexl_close(handle);
-        return refuse("the workbook is protected by a password");
+        return refuse(XlsStream::kPassword);
     }
     const int result = wantNames ? names(handle) : sheet(handle, index);
     std::fflush(out);

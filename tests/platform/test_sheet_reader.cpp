@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "platform/SheetReader.h"
+#include "support/Fixture.h"
 
 namespace {
 
@@ -216,15 +217,15 @@ TEST(SheetReader, WhatGoesBeyondASheetIsRefusedWithItsReason) {
         const char* sheet;
         const char* says;
     } cases[] = {
-        {"row-2147483647.xlsx", "Sheet1", "row number \"2147483647\" is no row of a sheet"},
-        {"row-beyond.xlsx", "Sheet1", "row number \"1048577\""},
-        {"huge-dimensions.xlsx", "Sheet1", "row number \"2000000\""},
-        {"column-beyond.xlsx", "Sheet1", "cell reference \"XFE1\" is no cell of a sheet"},
-        {"cell-ref-garbage.xlsx", "Sheet1", "cell reference \"1A\""},
-        {"rows-out-of-order.xlsx", "Sheet1", "row 3 comes after row 5"},
-        {"shared-index-past.xlsx", "Sheet1", "shared string \"7\", but the workbook has 2"},
-        {"long-cells.xlsx", "Lebih", "more than 32,767 characters"},
-        {"huge-value.xlsx", "Sheet1", "more than 32,767 characters"},
+        {"row-2147483647.xlsx", "Sheet1", "nomor baris \"2147483647\" bukan baris sheet"},
+        {"row-beyond.xlsx", "Sheet1", "nomor baris \"1048577\""},
+        {"huge-dimensions.xlsx", "Sheet1", "nomor baris \"2000000\""},
+        {"column-beyond.xlsx", "Sheet1", "referensi sel \"XFE1\" bukan sel sheet"},
+        {"cell-ref-garbage.xlsx", "Sheet1", "referensi sel \"1A\""},
+        {"rows-out-of-order.xlsx", "Sheet1", "baris 3 muncul sesudah baris 5"},
+        {"shared-index-past.xlsx", "Sheet1", "teks bersama \"7\", padahal workbook hanya memiliki 2"},
+        {"long-cells.xlsx", "Lebih", "lebih dari 32.767 karakter"},
+        {"huge-value.xlsx", "Sheet1", "lebih dari 32.767 karakter"},
     };
     for (const auto& c : cases) {
         for (const bool askColumns : {true, false}) {
@@ -237,6 +238,7 @@ TEST(SheetReader, WhatGoesBeyondASheetIsRefusedWithItsReason) {
             if (askColumns) request.columns = QStringList{"Kode", "Nama"};
             EXPECT_FALSE(wb->readSheet(QString::fromLatin1(c.sheet), &s, &err, request)) << c.file;
             EXPECT_TRUE(err.contains(QString::fromUtf8(c.says))) << c.file << ": " << qPrintable(err);
+            EXPECT_TRUE(Indonesian(err)) << c.file;
             EXPECT_EQ(joined(s.header), "stale") << c.file;
         }
     }
@@ -251,7 +253,7 @@ TEST(SheetReaderXls, AFileThatCrashesTheLibraryCostsOnlyTheReaderProcess) {
     // gets a message and goes on.
     QString err;
     EXPECT_FALSE(SheetReader::open(fixture(QStringLiteral("crash-freexl.xls")), &err));
-    EXPECT_TRUE(err.contains(QStringLiteral("broke down"))) << qPrintable(err);
+    EXPECT_TRUE(err.contains(QStringLiteral("berhenti mendadak"))) << qPrintable(err);
     // the next workbook reads as ever
     EXPECT_EQ(sheetNames(QStringLiteral("students.xls")), "Siswa|Libur");
 }
@@ -274,12 +276,12 @@ TEST(SheetReaderXls, AMissingHangingOrBabblingReaderIsStoppedAndSaidSo) {
         QString helper;
         const char* says;
     } cases[] = {
-        {dir.filePath(QStringLiteral("missing")), "is missing"},
-        {script("hangs", "exec sleep 30"), "took longer than 1 seconds"},
-        {script("babbles", "exec yes"), "gave no answer it could use"},
-        {script("stops", "printf 'TXLS1N\\005\\000\\000\\000Siswa'"), "stopped before the end"},
-        {script("fails", "printf 'TXLS1Z\\000\\000\\000\\000'; exit 3"), "could not read this file"},
-        {script("crashes", "kill -SEGV $$"), "broke down"},
+        {dir.filePath(QStringLiteral("missing")), "tidak ditemukan"},
+        {script("hangs", "exec sleep 30"), "berjalan lebih dari 1 detik"},
+        {script("babbles", "exec yes"), "memberi jawaban yang tidak dapat dipakai"},
+        {script("stops", "printf 'TXLS1N\\005\\000\\000\\000Siswa'"), "berhenti sebelum selesai"},
+        {script("fails", "printf 'TXLS1Z\\000\\000\\000\\000'; exit 3"), "tidak dapat membaca file ini"},
+        {script("crashes", "kill -SEGV $$"), "berhenti mendadak"},
     };
     for (const auto& c : cases) {
         SheetReader::setXlsHelper(c.helper);
@@ -288,6 +290,7 @@ TEST(SheetReaderXls, AMissingHangingOrBabblingReaderIsStoppedAndSaidSo) {
         t.start();
         EXPECT_FALSE(SheetReader::open(fixture(QStringLiteral("students.xls")), &err)) << c.says;
         EXPECT_TRUE(err.contains(QString::fromLatin1(c.says))) << c.says << ": " << qPrintable(err);
+        EXPECT_TRUE(Indonesian(err, {c.helper}));
         EXPECT_LT(t.elapsed(), 20000) << c.says;
     }
     SheetReader::setXlsLimits({});
@@ -324,29 +327,36 @@ TEST(SheetReaderXls, TheReadersStreamIsCheckedBeforeAnyOfItIsUsed) {
         QByteArray stream;
         const char* says;
     } bad[] = {
-        {QByteArray(), "stopped before the end"},
-        {"TXLS2" + rec('Z', {}), "no answer it could use"},
-        {head + cell(0, 0, 3, "Kode"), "stopped before the end"},
-        {good + "x", "past its end"},
-        {head + rec('C', QByteArray(140000, 'x')) + rec('Z', {}), "record too long"},
-        {head + cell(65536, 0, 3, "x") + rec('Z', {}), "beyond the sheet"},
-        {head + cell(0, 256, 3, "x") + rec('Z', {}), "beyond the sheet"},
-        {head + cell(1, 0, 3, "a") + cell(0, 0, 3, "b") + rec('Z', {}), "out of order"},
-        {head + cell(0, 1, 3, "a") + cell(0, 1, 3, "b") + rec('Z', {}), "out of order"},
-        {head + cell(0, 0, 9, "a") + rec('Z', {}), "bad value"},
-        {head + cell(0, 0, 1, "12abc") + rec('Z', {}), "bad value"},
-        {head + rec('C', "abc") + rec('Z', {}), "bad cell"},
-        {head + rec('Q', {}) + rec('Z', {}), "something unknown"},
-        {head + rec('Z', "x"), "bad end"},
-        {head + rec('E', "the workbook is protected by a password") + rec('Z', {}), "protected by a password"},
-        {head + rec('E', {}) + rec('Z', {}), "could not read the file"},  // found by fuzzing: said why all the same
-        {head + cell(0, 0, 3, QByteArray(32768, 'x')) + rec('Z', {}), "more than 32,767 characters"},
+        {QByteArray(), "berhenti sebelum selesai"},
+        {"TXLS2" + rec('Z', {}), "jawaban yang tidak dapat dipakai"},
+        {head + cell(0, 0, 3, "Kode"), "berhenti sebelum selesai"},
+        {good + "x", "melewati akhir jawabannya"},
+        {head + rec('C', QByteArray(140000, 'x')) + rec('Z', {}), "catatan yang terlalu panjang"},
+        {head + cell(65536, 0, 3, "x") + rec('Z', {}), "sel di luar sheet"},
+        {head + cell(0, 256, 3, "x") + rec('Z', {}), "sel di luar sheet"},
+        {head + cell(1, 0, 3, "a") + cell(0, 0, 3, "b") + rec('Z', {}), "urutan yang salah"},
+        {head + cell(0, 1, 3, "a") + cell(0, 1, 3, "b") + rec('Z', {}), "urutan yang salah"},
+        {head + cell(0, 0, 9, "a") + rec('Z', {}), "nilai yang rusak"},
+        {head + cell(0, 0, 1, "12abc") + rec('Z', {}), "nilai yang rusak"},
+        {head + rec('C', "abc") + rec('Z', {}), "sel yang rusak"},
+        {head + rec('Q', {}) + rec('Z', {}), "sesuatu yang tidak dikenal"},
+        {head + rec('Z', "x"), "akhir jawaban yang rusak"},
+        // The reader names its reason by a code; the program says it.
+        {head + rec('E', "password") + rec('Z', {}), "workbook dilindungi kata sandi"},
+        {head + rec('E', "no-such-sheet") + rec('Z', {}), "workbook tidak memiliki sheet itu"},
+        {head + rec('E', "sheet-unreadable") + rec('Z', {}), "sheet tidak dapat dibaca"},
+        {head + rec('E', "not-xls -3") + rec('Z', {}), "bukan workbook .xls yang dapat dibuka (kode -3)"},
+        // Any other reason is never shown as the reader wrote it.
+        {head + rec('E', "the workbook is protected by a password") + rec('Z', {}), "pembaca .xls tidak dapat membaca file ini"},
+        {head + rec('E', {}) + rec('Z', {}), "pembaca .xls tidak dapat membaca file ini"},  // found by fuzzing: said why all the same
+        {head + cell(0, 0, 3, QByteArray(32768, 'x')) + rec('Z', {}), "lebih dari 32.767 karakter"},
     };
     for (const auto& b : bad) {
         err.clear();
         s.header = QStringList{"stale"};
         EXPECT_FALSE(SheetReader::decodeXlsSheet(b.stream, {}, &s, &err)) << b.says;
         EXPECT_TRUE(err.contains(QString::fromLatin1(b.says))) << b.says << ": " << qPrintable(err);
+        EXPECT_TRUE(Indonesian(err));
         EXPECT_EQ(joined(s.header), "stale");
     }
 }
@@ -369,6 +379,7 @@ TEST(SheetReader, EmptyTruncatedAndRenamedFilesFailClearly) {
             auto wb = SheetReader::open(path, &err);
             if (!wb) {
                 EXPECT_FALSE(err.isEmpty()) << name << " cut at " << cut;
+                EXPECT_TRUE(Indonesian(err)) << name << " cut at " << cut;
                 continue;
             }
             for (const QString& sheet : wb->sheetNames()) {
@@ -376,6 +387,7 @@ TEST(SheetReader, EmptyTruncatedAndRenamedFilesFailClearly) {
                 err.clear();
                 if (!wb->readSheet(sheet, &s, &err)) {
                     EXPECT_FALSE(err.isEmpty()) << name << " cut at " << cut;
+                    EXPECT_TRUE(Indonesian(err, {sheet})) << name << " cut at " << cut;
                 }
             }
         }
@@ -386,6 +398,6 @@ TEST(SheetReader, EmptyTruncatedAndRenamedFilesFailClearly) {
         ASSERT_TRUE(QFile::copy(QStringLiteral(TANDARA_TEST_DATA "/huge-picture.png"), path));
         QString err;
         EXPECT_FALSE(SheetReader::open(path, &err)) << as;
-        EXPECT_TRUE(err.contains(QStringLiteral("not an Excel workbook"))) << qPrintable(err);
+        EXPECT_TRUE(err.contains(QStringLiteral("bukan workbook Excel"))) << qPrintable(err);
     }
 }

@@ -213,6 +213,7 @@ TEST_F(StudentImport, FileChoiceReplacesTheSheetsAndACancelChangesNothing) {
         EXPECT_TRUE(sheets().isEmpty()) << qPrintable(path);
         ASSERT_EQ(messages.shown().size(), 1u) << qPrintable(path);
         EXPECT_TRUE(messages.texts().first().contains(path)) << qPrintable(messages.texts().first());
+        EXPECT_TRUE(Indonesian(messages.texts().first(), {path}));
     }
 }
 
@@ -399,12 +400,12 @@ TEST_F(StudentImport, BadWorkbooksGetAClearMessageAndChangeNothingStored) {
         QString path;
         const char* says;
     } unopened[] = {
-        {emptyXls, "empty"},
-        {emptyXlsx, "empty"},
-        {picture, "not an Excel workbook"},
+        {emptyXls, "file kosong"},
+        {emptyXlsx, "file kosong"},
+        {picture, "bukan workbook Excel"},
         {dir + "truncated.xlsx", "zip"},
         {dir + "broken.xls", ".xls"},
-        {dir + "crash-freexl.xls", "broke down"},  // the library crashes in the reader process
+        {dir + "crash-freexl.xls", "berhenti mendadak"},  // the library crashes in the reader process
     };
     for (const auto& c : unopened) {
         chooseFile(kData + "/students.xlsx");  // a good workbook and its preview first
@@ -418,6 +419,7 @@ TEST_F(StudentImport, BadWorkbooksGetAClearMessageAndChangeNothingStored) {
         const QString text = messages.texts().first();
         EXPECT_TRUE(text.contains("tidak dapat dibuka") && text.contains(c.path) && text.contains(c.says))
             << qPrintable(text);
+        EXPECT_TRUE(Indonesian(text, {c.path}));
     }
     // Workbooks whose sheet goes beyond what a sheet holds: said at the sheet's
     // choice, with the reason; the preview is emptied, nothing is imported.
@@ -429,9 +431,9 @@ TEST_F(StudentImport, BadWorkbooksGetAClearMessageAndChangeNothingStored) {
         {"row-2147483647.xlsx", "Sheet1", "2147483647"},
         {"huge-dimensions.xlsx", "Sheet1", "2000000"},
         {"column-beyond.xlsx", "Sheet1", "XFE1"},
-        {"shared-index-past.xlsx", "Sheet1", "shared string"},
-        {"long-cells.xlsx", "Lebih", "32,767"},
-        {"huge-value.xlsx", "Sheet1", "32,767"},
+        {"shared-index-past.xlsx", "Sheet1", "teks bersama"},
+        {"long-cells.xlsx", "Lebih", "32.767"},
+        {"huge-value.xlsx", "Sheet1", "32.767"},
     };
     for (const auto& c : unread) {
         chooseFile(kData + "/students.xlsx");
@@ -444,6 +446,7 @@ TEST_F(StudentImport, BadWorkbooksGetAClearMessageAndChangeNothingStored) {
         ASSERT_EQ(messages.shown().size(), 1u) << c.file;
         const QString text = messages.texts().first();
         EXPECT_TRUE(text.contains("tidak dapat dibaca") && text.contains(QString::fromLatin1(c.says))) << qPrintable(text);
+        EXPECT_TRUE(Indonesian(text, {QString::fromLatin1(c.sheet)}));
         messages.clear();
         messages.answer(MessageBox::Answer::Yes);
         click("CmdProses");

@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -44,6 +46,22 @@ void ScriptedMessages::withRealBox(const std::function<void()>& open, const std:
     open();
     poll.stop();
     install();
+}
+
+::testing::AssertionResult Indonesian(const QString& text, const QStringList& quoted) {
+    static const QSet<QString> english{
+        "a",      "an",     "the",   "is",      "are",   "was",     "be",      "of",    "to",      "no",
+        "not",    "cannot", "could", "than",    "beyond", "holds",  "has",     "more",  "reader",  "wrote",
+        "part",   "read",   "empty", "stopped", "broke", "missing", "took",    "seconds", "row",   "cell",
+        "characters", "order", "package", "but", "file's", "protected", "password", "unknown", "bad", "end"};
+    QString rest = text;
+    for (const QString& q : quoted) rest.remove(q);
+    static const QRegularExpression between(QStringLiteral("[^A-Za-z0-9']+"));
+    for (const QString& word : rest.split(between, Qt::SkipEmptyParts))
+        if (english.contains(word.toLower()))  // "A1", "XFD1" are no words
+            return ::testing::AssertionFailure() << "the English word \"" << word.toStdString() << "\" in: "
+                                                 << text.toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 QStringList ScriptedMessages::texts() const {

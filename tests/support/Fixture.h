@@ -80,6 +80,10 @@ private:
     QTemporaryDir dir_;
 };
 
+// A text a user reads is Indonesian: it holds none of the English words a
+// message would be made of ("the", "is", "not", "cannot", ...). The texts in
+// `quoted` (a path, a name the text repeats) are left out of the check.
+::testing::AssertionResult Indonesian(const QString& text, const QStringList& quoted = {});
 // Types text into the focused widget one character at a time (non-ASCII too).
 void typeText(QWidget* w, const QString& text);
 // The paths the recording shell was asked to open, in order.
