@@ -16,13 +16,18 @@ int OpenExcelConnection(const QString& path, QString* error) {
 
 bool OpenExcelRecordset(const QString& sheetName, SheetReader::Sheet* sheet, QString* error,
                         const SheetReader::ReadRequest& request) {
-    if (!ExcelConnection) {
+    return OpenExcelRecordset(ExcelConnection, sheetName, sheet, error, request);
+}
+
+bool OpenExcelRecordset(const std::shared_ptr<SheetReader::Workbook>& book, const QString& sheetName,
+                        SheetReader::Sheet* sheet, QString* error, const SheetReader::ReadRequest& request) {
+    if (!book) {
         if (error) *error = QStringLiteral("tidak ada workbook yang terbuka");
         return false;
     }
     QString err;
-    const std::shared_ptr<SheetReader::Workbook> book = ExcelConnection;  // kept while it is read
-    const bool ok = book->readSheet(sheetName, sheet, &err, request);
+    const std::shared_ptr<SheetReader::Workbook> keep = book;  // kept while it is read
+    const bool ok = keep->readSheet(sheetName, sheet, &err, request);
     if (!ok && error) *error = err;
     return ok;
 }

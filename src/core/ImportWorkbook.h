@@ -1,6 +1,7 @@
 #pragma once
 // The workbook of a running import (ExcelConnection, core/Globals.h) and its sheets.
 #include <QString>
+#include <memory>
 
 #include "platform/SheetReader.h"
 
@@ -13,3 +14,6 @@ int OpenExcelConnection(const QString& path, QString* error = nullptr);
 // or the sheet cannot be read.
 bool OpenExcelRecordset(const QString& sheetName, SheetReader::Sheet* sheet, QString* error = nullptr,
                         const SheetReader::ReadRequest& request = {});
+// The same on a given workbook (null: none is open).
+bool OpenExcelRecordset(const std::shared_ptr<SheetReader::Workbook>& book, const QString& sheetName,
+                        SheetReader::Sheet* sheet, QString* error = nullptr, const SheetReader::ReadRequest& request = {});

@@ -12,12 +12,17 @@
 
 namespace {
 
+// The rule that keeps a text column to the characters of the original type.
+QString lengthCheck(const QString& column) {
+    return QStringLiteral("CHECK(length(\"%1\") <= %2)").arg(column).arg(kTextColumnChars);
+}
+
 // The engine's declaration of a column of the original type.
 bool columnDeclaration(const QString& column, const QString& type, bool key, QString* decl) {
     const QString t = Vb::LCase(type);
     QString body;
     if (t.isEmpty() || t == QLatin1String("text") || t == QLatin1String("uang")) {
-        body = QStringLiteral("TEXT COLLATE NOCASE CHECK(length(\"%1\") <= 250)").arg(column);
+        body = QStringLiteral("TEXT COLLATE NOCASE ") + lengthCheck(column);
     } else if (t == QLatin1String("boolean") || t == QLatin1String("yesno") || t == QLatin1String("bit")) {
         body = QStringLiteral("INTEGER NOT NULL DEFAULT 0");
     } else if (t == QLatin1String("datetime") || t == QLatin1String("date")) {
@@ -65,6 +70,16 @@ void layOut(const QString& sql) {
 }
 
 }  // namespace
+
+QStringList TextLimitedColumns(const Database& db, const QString& table) {
+    QStringList limited;
+    const RecordSet rs = db.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {table});
+    if (!rs.ok || rs.empty()) return limited;
+    const QString sql = rs.text(0, 0);
+    for (const QString& column : db.tableColumns(table))
+        if (sql.contains(lengthCheck(column), Qt::CaseInsensitive)) limited << column;
+    return limited;
+}
 
 QString AddTableColumn(const QString& table, const QString& column, bool primaryKey, const QString& type) {
     if (!isPlainIdentifier(table) || !isPlainIdentifier(column)) return {};

@@ -9,6 +9,9 @@
 class Database;
 class WriteUnit;
 
+// The most characters a text column of the original type takes (Text(250)).
+constexpr int kTextColumnChars = 250;
+
 // Makes sure `table` exists and has `column`. Type: empty, "text" or "uang"
 // -> text of at most 250 characters; "boolean" -> Yes/No; "DateTime", "Memo"
 // and the engine's other type words as named. An unknown type word adds
@@ -65,6 +68,10 @@ QStringList LayIndexesOf(WriteUnit& unit, const QString& table);
 // The program's indexes that the file lacks although their table has the
 // columns they need (those of `table` only, when one is named).
 QStringList MissingIndexes(const Database& db, const QString& table = QString());
+// The columns of `table` in `db` that take at most kTextColumnChars
+// characters (the text columns AddTableColumn made); empty when the table
+// cannot be read.
+QStringList TextLimitedColumns(const Database& db, const QString& table);
 
 // The column lists, in creation order.
 QStringList MasterUserRightColumns();  // Pengaturan, Siswa, SiswaA, ... PresensiBulanC

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/RecordServices.h"
+#include "core/Schema.h"
 #include "platform/BatchWriter.h"
 #include "platform/Database.h"
 #include "platform/Vb.h"
@@ -27,9 +28,9 @@ struct RowRights {
 // One row: find the first stored row with the key, then change it or add a
 // new one in one statement of the batch's unit. Stored when the table took
 // the row; a row refusal (a row the rights do not allow among them) leaves
-// the batch going.
+// the batch going. *matched: the key found a stored row.
 WriteResult importRow(WriteUnit& unit, const ExcelImportDescription& d, int keyIndex, const QStringList& row,
-                      const RowRights& rights) {
+                      const RowRights& rights, bool* matched) {
     QStringList cells;
     cells.reserve(d.columns.size());
     for (int c = 0; c < d.columns.size(); ++c) cells << (c < row.size() ? Vb::Trim(row[c]) : QString());
@@ -51,6 +52,7 @@ WriteResult importRow(WriteUnit& unit, const ExcelImportDescription& d, int keyI
         names << quoted(d.columns[c]);
         values << cells[c];
     }
+    *matched = rowid.isValid();
     if (names.isEmpty()) return WriteResult::refused(Refusal::MissingValue);
 
     if (rowid.isValid() ? !rights.change : !rights.add) return WriteResult::refused(Refusal::NotAllowed);
@@ -69,6 +71,15 @@ WriteResult importRow(WriteUnit& unit, const ExcelImportDescription& d, int keyI
     }
     if (r.stored() && r.changes != 1) return WriteResult::refused(Refusal::Other);
     return r;
+}
+
+// The columns of a row whose cells are longer than the table takes.
+QStringList longCells(const ExcelImportDescription& d, const QStringList& row, const QStringList& limited) {
+    QStringList names;
+    for (int c = 0; c < d.columns.size() && c < row.size(); ++c)
+        if (limited.contains(d.columns[c], Qt::CaseInsensitive) && Vb::Trim(row[c]).toUcs4().size() > kTextColumnChars)
+            names << d.columns[c];
+    return names;
 }
 }  // namespace
 
@@ -124,8 +135,9 @@ Result ImportRows(const ExcelImportDescription& d, Mode mode, const std::vector<
     const int total = static_cast<int>(rows.size());
     const std::shared_ptr<Database> keep = MainConnection;
     if (!keep || !plainNames(d)) {
-        result.refused = total;
-        if (!keep) result.stoppedBy = Refusal::Other;
+        result.refused = result.unwritten = total;
+        result.firstUnwritten = 0;
+        result.stoppedBy = Refusal::Other;
         return result;
     }
     const int keyIndex = mode == Mode::UpdateColumn2 ? d.keyColumnByName : d.keyColumnByCode;
@@ -134,28 +146,43 @@ Result ImportRows(const ExcelImportDescription& d, Mode mode, const std::vector<
         const AreaRights granted = ReadAreaRights(d.rightsArea);
         rights = {granted.add, granted.edit};
     }
-    int denied = 0;
+    const QStringList limited = TextLimitedColumns(*keep, d.table);
+    long long batchStart = 0, batchEnd = 0;  // the rows of the batch that ended last
     BatchWriter writer(keep);
     const BatchWriter::Result r = writer.run(
         total,
         [&](WriteUnit& unit, long long i) {
-            const WriteResult w = importRow(unit, d, keyIndex, rows[static_cast<size_t>(i)], rights);
-            if (w.refusal == Refusal::NotAllowed) ++denied;
+            const QStringList& row = rows[static_cast<size_t>(i)];
+            bool matched = false;
+            const WriteResult w = importRow(unit, d, keyIndex, row, rights, &matched);
+            if (w.rowRefused()) {
+                RefusedRow refused{static_cast<int>(i), w.refusal, matched, {}};
+                if (w.refusal == Refusal::TooLong) refused.tooLong = longCells(d, row, limited);
+                result.refusedRows.push_back(std::move(refused));
+            }
             return w;
         },
         [&](const BatchWriter::Progress& p) {
+            batchStart = batchEnd;
+            batchEnd = p.done;
             if (progress) progress(static_cast<int>(p.done), total);
         });
     if (!r.started) {
+        result.refusedRows.clear();
         result.refused = total;
         result.notRun = true;
         return result;
     }
     result.stored = static_cast<int>(r.stored);
-    // A denied row is counted as denied, also when its batch was refused after it.
-    result.denied = denied;
-    result.refused = static_cast<int>(r.refused) - denied;
-    result.stoppedBy = r.batchRefusal.refusal;
+    result.refused = static_cast<int>(r.refused);
+    if (r.stopped()) {
+        // The run stops at the batch the file refused, its last: from that
+        // batch's first row on, nothing was kept, whatever each row did.
+        result.stoppedBy = r.batchRefusal.refusal;
+        result.firstUnwritten = static_cast<int>(batchStart);
+        result.unwritten = total - result.firstUnwritten;
+        std::erase_if(result.refusedRows, [&](const RefusedRow& row) { return row.index >= result.firstUnwritten; });
+    }
     return result;
 }
 

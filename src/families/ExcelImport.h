@@ -44,14 +44,28 @@ std::optional<Mode> ParseMode(const QString& text);
 // the columns.
 bool PreviewRows(const ExcelImportDescription& d, const SheetReader::Sheet& sheet, std::vector<QStringList>* rows);
 
+// A row the table or the user's rights refused on its own: nothing of it was
+// written, and the rows around it went on.
+struct RefusedRow {
+    int index = 0;                 // into the rows given to ImportRows
+    Refusal why = Refusal::Other;  // DuplicateKey, TooLong, MissingValue or NotAllowed
+    bool change = false;           // the row matched a stored row (it would have changed it), else it was new
+    QStringList tooLong;           // TooLong: the columns whose cells are longer than the table takes
+};
+
+// What a run did with each row, each counted once: stored, refused on its own
+// (in `refusedRows`), or left unwritten when the file took no more rows.
 struct Result {
     int stored = 0;   // rows added or changed, all in the file
-    int refused = 0;  // rows the table refused: no key, a key held by another row, a value too long, ...
-    int denied = 0;   // rows not written because the user may not add (new row) or change (stored row)
+    int refused = 0;  // every row not stored: the refused rows and the unwritten ones
+    std::vector<RefusedRow> refusedRows;  // in row order
     // What stopped the run when the file could not be written (busy, full,
-    // read-only, gone, ...): the rows of that batch and every later row are
-    // counted as refused. None when the run went through.
+    // read-only, gone, ...): the first row it left unwritten and how many
+    // (that row and every later one; the rows of the batch it refused were
+    // not kept either). None when the run went through.
     Refusal stoppedBy = Refusal::None;
+    int firstUnwritten = -1;
+    int unwritten = 0;
     // Another run was writing (platform/BatchWriter.h): nothing was tried.
     bool notRun = false;
 };
@@ -63,7 +77,7 @@ using Progress = std::function<void(int done, int total)>;
 // nothing) against the first stored row with that value; a matched row gets
 // the row's non-empty cells, an unmatched one becomes a new row of them. A
 // row is stored whole or not at all; a row the user's rights do not allow
-// (the description's rights area) is denied and nothing of it is written.
+// (the description's rights area) is refused whole as NotAllowed.
 // The rows are written in batches
 // (platform/BatchWriter.h); `progress` is called between them, with no
 // transaction open.

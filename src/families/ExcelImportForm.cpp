@@ -5,6 +5,8 @@
 #include "core/ImportWorkbook.h"
 #include "core/MainHost.h"
 #include "core/RecordServices.h"
+#include "core/RefusalText.h"
+#include "core/Schema.h"
 #include "core/WindowLook.h"
 #include "families/FormKit.h"
 #include "families/ListExport.h"
@@ -18,6 +20,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -33,6 +36,8 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 // The list's default column width.
 constexpr int kDefaultColumnWidth = 1440;
+// The refused rows the closing message names.
+constexpr int kNamedRefusals = 10;
 
 // A label of the design, sized to its text, in a colour of its own.
 QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, const QFont& font,
@@ -135,6 +140,9 @@ ExcelImportForm::ExcelImportForm(ExcelImportDescription description, QWidget* pa
 
     connect(CmdTemplate, &QPushButton::clicked, this, [this] { TEMPLATE(); });
     connect(CmdCari, &QPushButton::clicked, this, [this] { CmdCari_Click(); });
+    connect(txtExcelFile, &QLineEdit::textEdited, this, [this] { txtExcelFile_Change(); });
+    connect(txtExcelFile, &QLineEdit::returnPressed, this, [this] { txtExcelFile_Confirm(); });
+    txtExcelFile->installEventFilter(this);
     connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
     connect(cmbSheets, &QComboBox::activated, this, [this] { ShowExcelFields(); });
     connect(CmdProses, &QPushButton::clicked, this, [this] { IMPORT(); });
@@ -207,10 +215,13 @@ void ExcelImportForm::CmdCari_Click() {
     cdialog.initialDir.clear();
     cdialog.filter = QStringLiteral("Excel file|*.xls;*.xlsx");
     if (!cdialog.showOpen(this)) {
-        // A cancel keeps the chosen workbook, its sheets and the preview.
+        // A cancel keeps the chosen workbook, its sheets and the preview; a
+        // path typed before the choice is opened as it stands.
         if (Vb::Trim(txtExcelFile->text()).isEmpty())
             MessageBox::show(QStringLiteral("Please specify Excel source file"), MessageBox::Buttons::Ok,
                              MessageBox::Icon::None, QStringLiteral("Error occured"));
+        else if (pathEdited_)
+            cmdNext_Click();
         return;
     }
     txtExcelFile->setText(cdialog.fileName);
@@ -218,6 +229,7 @@ void ExcelImportForm::CmdCari_Click() {
 }
 
 void ExcelImportForm::cmdNext_Click() {
+    pathEdited_ = false;
     if (Vb::Trim(txtExcelFile->text()).isEmpty()) {
         MessageBox::show(QStringLiteral("Please specify Excel source file"), MessageBox::Buttons::Ok,
                          MessageBox::Icon::None, QStringLiteral("Error occured"));
@@ -226,30 +238,74 @@ void ExcelImportForm::cmdNext_Click() {
     ExcelFilePath = txtExcelFile->text();
     // The earlier workbook goes with its sheets and the preview of its rows:
     // what PROSES imports always comes from the file and sheet on screen.
-    ExcelConnection.reset();
-    cmbSheets->clear();
-    LV1->clear();
+    letGoOfWorkbook();
     // The workbook is opened aside (an .xls by its reader process, an .xlsx
     // with its shared strings), then becomes ExcelConnection here.
     std::unique_ptr<SheetReader::Workbook> book;
     QString why;
     const QString path = ExcelFilePath;
     if (!runAside([&](const SheetReader::ReadRequest&) { book = SheetReader::open(path, &why); })) return;
-    ExcelConnection = std::move(book);
+    book_ = std::move(book);
+    if (book_) ExcelConnection = book_;
     ListExcelSheets(why);
+}
+
+void ExcelImportForm::txtExcelFile_Change() {
+    // What the box shows is what is read: the workbook chosen before goes
+    // with its sheets and the preview of its rows at the first key, so that
+    // PROSES can no longer import them.
+    pathEdited_ = true;
+    if (book_ || cmbSheets->count() > 0 || LV1->rowCount() > 0) letGoOfWorkbook();
+}
+
+void ExcelImportForm::txtExcelFile_Confirm() {
+    if (busy_) {
+        confirmAfterWork_ = true;  // once the read or the run has ended
+        return;
+    }
+    if (!pathEdited_ && book_) return;  // the path shown is open already
+    cmdNext_Click();
+}
+
+void ExcelImportForm::confirmLater() {
+    // After the focus has moved or the work has ended, not inside either.
+    QMetaObject::invokeMethod(
+        this, [this] { if (isVisible() && pathEdited_) txtExcelFile_Confirm(); }, Qt::QueuedConnection);
+}
+
+bool ExcelImportForm::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == txtExcelFile && e->type() == QEvent::FocusOut && pathEdited_) {
+        // Leaving the box confirms what was typed. A popup or another window
+        // taking the focus for a while does not, nor does a click on "Cari
+        // File Excel" (its choice takes the place of the typed path) or on
+        // "Keluar".
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        const QWidget* next = QApplication::focusWidget();
+        const bool clickedAway = why == Qt::MouseFocusReason && (next == CmdCari || next == CmdKeluar);
+        if (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason && !clickedAway) confirmLater();
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void ExcelImportForm::letGoOfWorkbook() {
+    if (book_ && ExcelConnection == book_) ExcelConnection.reset();
+    book_.reset();
+    cmbSheets->clear();
+    LV1->clear();
+    headerRow_ = 1;
 }
 
 void ExcelImportForm::ListExcelSheets(const QString& why) {
     // The chosen workbook's sheets replace those of an earlier choice.
     cmbSheets->clear();
-    if (!ExcelConnection) {
+    if (!book_) {
         QString text = QStringLiteral("File ini tidak dapat dibuka sebagai workbook Excel:") + kCrLf + ExcelFilePath;
         if (!why.isEmpty()) text += kCrLf + why;
         MessageBox::show(text, MessageBox::Buttons::Ok, MessageBox::Icon::Warning, QStringLiteral("Error occured"));
         return;
     }
     setCursor(Qt::WaitCursor);
-    const QStringList names = ExcelConnection->sheetNames();
+    const QStringList names = book_->sheetNames();
     cmbSheets->addItems(names);
     cmbSheets->setCurrentIndex(-1);
     unsetCursor();
@@ -264,8 +320,10 @@ void ExcelImportForm::ShowExcelFields() {
     TextTable preview;
     bool read = false;
     bool headed = false;
+    int headerRow = 1;
     QString error;
     const ExcelImportDescription d = d_;  // the reading thread's own copy
+    const std::shared_ptr<SheetReader::Workbook> book = book_;  // the workbook whose sheets are listed
     // Only the import's columns are kept; the sheet is read aside while the
     // window paints and the bar moves, and its rows go into the preview's
     // compact table one by one.
@@ -275,8 +333,9 @@ void ExcelImportForm::ShowExcelFields() {
         std::vector<QStringList> rows;
         {
             SheetReader::Sheet sheet;
-            read = OpenExcelRecordset(name, &sheet, &error, request);
+            read = OpenExcelRecordset(book, name, &sheet, &error, request);
             if (read) headed = ExcelImport::PreviewRows(d, sheet, &rows);
+            if (sheet.headerRow > 0) headerRow = sheet.headerRow;
         }  // the rows now hold their cells alone
         preview.columns = d.columns;
         for (QStringList& r : rows) {
@@ -302,6 +361,7 @@ void ExcelImportForm::ShowExcelFields() {
     std::vector<ReportColumnSource> sources{ReportColumnSource::RunningNumber()};
     for (int c = 0; c < d_.columns.size(); ++c) sources.push_back({c, nullptr, false});
     LV1->setRows(std::move(preview), std::move(sources));
+    headerRow_ = headerRow;
 }
 
 bool ExcelImportForm::runAside(const std::function<void(const SheetReader::ReadRequest&)>& work) {
@@ -352,6 +412,10 @@ void ExcelImportForm::setWorking(bool on) {
         focusBeforeWork_->setFocus(Qt::OtherFocusReason);
         focusBeforeWork_ = nullptr;
     }
+    if (!on && confirmAfterWork_) {
+        confirmAfterWork_ = false;
+        confirmLater();
+    }
 }
 
 void ExcelImportForm::IMPORT() {
@@ -370,8 +434,11 @@ void ExcelImportForm::IMPORT() {
 
     busy_ = true;
     std::vector<QStringList> rows;  // the preview as it stands now, without its running number
+    std::vector<int> sheetRows;     // the number of each row in its sheet
+    int emptyRows = 0;
     const int shown = LV1->rowCount();
     rows.reserve(static_cast<size_t>(shown));
+    sheetRows.reserve(static_cast<size_t>(shown));
     for (int r = 0; r < shown; ++r) {
         QStringList cells;
         cells.reserve(d_.columns.size());
@@ -381,7 +448,12 @@ void ExcelImportForm::IMPORT() {
             content = content || !Vb::Trim(cells.back()).isEmpty();
         }
         // An empty sheet row has nothing to store: passed over, not refused.
-        if (content) rows.push_back(std::move(cells));
+        if (!content) {
+            ++emptyRows;
+            continue;
+        }
+        rows.push_back(std::move(cells));
+        sheetRows.push_back(headerRow_ + 1 + r);
     }
     ProgressImport->setRange(0, static_cast<int>(rows.size()));
     ProgressImport->setValue(0);
@@ -403,17 +475,64 @@ void ExcelImportForm::IMPORT() {
                          MessageBox::Buttons::Ok, MessageBox::Icon::Warning, QStringLiteral("Status Import"));
         return;
     }
-    QString text = QStringLiteral("Import sudah dilakukan    ") + kCrLf +
-                   QStringLiteral("%1 baris tersimpan, %2 baris ditolak.").arg(r.stored).arg(r.refused);
-    if (r.denied > 0)
-        text += kCrLf + QStringLiteral("%1 baris tidak diimport: anda tidak berhak menambah atau mengubah data ini.")
-                            .arg(r.denied);
-    // The run stopped because the file took no more rows: say so.
-    if (r.stoppedBy != Refusal::None)
-        text += kCrLf + QStringLiteral("Import berhenti: database tidak dapat ditulis.");
-    MessageBox::show(text, MessageBox::Buttons::Ok,
+    MessageBox::show(closingText(r, rows, sheetRows, emptyRows), MessageBox::Buttons::Ok,
                      r.stoppedBy != Refusal::None ? MessageBox::Icon::Warning : MessageBox::Icon::Information,
                      QStringLiteral("Status Import"));
+}
+
+QString ExcelImportForm::closingText(const ExcelImport::Result& r, const std::vector<QStringList>& rows,
+                                     const std::vector<int>& sheetRows, int emptyRows) const {
+    const QString& key = d_.columns.value(d_.keyColumnByCode);
+    const auto sheetRow = [&](int index) {
+        return index >= 0 && index < static_cast<int>(sheetRows.size()) ? sheetRows[static_cast<size_t>(index)] : 0;
+    };
+    // Why a row was refused, in the words the person who mends the sheet needs.
+    const auto reason = [&](const ExcelImport::RefusedRow& refused) -> QString {
+        switch (refused.why) {
+        case Refusal::DuplicateKey: {
+            const QString value = Vb::Trim(rows[static_cast<size_t>(refused.index)].value(d_.keyColumnByCode));
+            const QString shown = value.size() > 40 ? value.left(40) + QStringLiteral("...") : value;
+            return QStringLiteral("%1 \"%2\" sudah dipakai data lain").arg(key, shown);
+        }
+        case Refusal::TooLong: {
+            QString text = RefusalText(Refusal::TooLong);
+            if (!refused.tooLong.isEmpty())
+                text += QStringLiteral(": %1 lebih dari %2 karakter")
+                            .arg(refused.tooLong.join(QStringLiteral(", ")))
+                            .arg(kTextColumnChars);
+            return text;
+        }
+        case Refusal::MissingValue: return QStringLiteral("%1 kosong: data baru memerlukan %1").arg(key);
+        case Refusal::NotAllowed:
+            return refused.change ? QStringLiteral("anda tidak berhak mengubah data yang sudah ada")
+                                  : QStringLiteral("anda tidak berhak menambah data baru");
+        default: return QStringLiteral("data tidak dapat disimpan");
+        }
+    };
+
+    // Each row counted once: stored, refused, left unwritten by a stop, or empty.
+    const int refusedRows = static_cast<int>(r.refusedRows.size());
+    QString counts = QStringLiteral("%1 baris tersimpan, %2 baris ditolak").arg(r.stored).arg(refusedRows);
+    if (r.unwritten > 0) counts += QStringLiteral(", %1 baris tidak tersimpan karena import berhenti").arg(r.unwritten);
+    if (emptyRows > 0) counts += QStringLiteral(", %1 baris kosong dilewati").arg(emptyRows);
+    QString text = QStringLiteral("Import sudah dilakukan    ") + kCrLf + counts + QLatin1Char('.');
+    if (r.stoppedBy != Refusal::None) {
+        QString why = RefusalText(r.stoppedBy);
+        if (why.isEmpty()) why = QStringLiteral("database tidak dapat ditulis");
+        text += kCrLf + (r.unwritten > 0
+                             ? QStringLiteral("Import berhenti di baris %1: %2.").arg(sheetRow(r.firstUnwritten)).arg(why)
+                             : QStringLiteral("Import berhenti: %1.").arg(why));
+    }
+    if (refusedRows > 0) {
+        text += kCrLf + QStringLiteral("Baris yang ditolak (nomor baris di sheet):");
+        for (int i = 0; i < refusedRows && i < kNamedRefusals; ++i) {
+            const ExcelImport::RefusedRow& refused = r.refusedRows[static_cast<size_t>(i)];
+            text += kCrLf + QStringLiteral("baris %1: %2").arg(sheetRow(refused.index)).arg(reason(refused));
+        }
+        if (refusedRows > kNamedRefusals)
+            text += kCrLf + QStringLiteral("... dan %1 baris lain yang ditolak.").arg(refusedRows - kNamedRefusals);
+    }
+    return text;
 }
 
 void ExcelImportForm::CmdKeluar_Click() {

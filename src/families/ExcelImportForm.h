@@ -65,6 +65,19 @@ private:
     void CmdCari_Click();
     // "Next": opens the workbook named in the file box (aside) and lists its sheets.
     void cmdNext_Click();
+    // A path typed into the file box: the workbook, its sheets and its
+    // preview go at once; the typed path is opened when it is confirmed
+    // (Enter, or leaving the box after the edit).
+    void txtExcelFile_Change();
+    void txtExcelFile_Confirm();
+    void confirmLater();
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    // Lets go of the workbook, its sheets and the preview of its rows.
+    void letGoOfWorkbook();
+    // The closing message of a run over `rows` (`sheetRows`: each row's
+    // number in its sheet; `emptyRows`: the sheet's empty rows passed over).
+    QString closingText(const ExcelImport::Result& r, const std::vector<QStringList>& rows,
+                        const std::vector<int>& sheetRows, int emptyRows) const;
     // Fills the sheet box with the opened workbook's sheets, or says why it could not be opened.
     void ListExcelSheets(const QString& why = {});
     // Runs `work` on a thread of its own while the window goes on painting:
@@ -77,6 +90,13 @@ private:
 
     ExcelImportDescription d_;
     FileDialog cdialog;
+    // The workbook this window opened: its sheets are listed, and the sheet
+    // picked is read from it (ExcelConnection names the last one opened by
+    // any import window).
+    std::shared_ptr<SheetReader::Workbook> book_;
+    bool pathEdited_ = false;  // the file box was typed into since its path was last opened
+    bool confirmAfterWork_ = false;  // the typed path was confirmed while a read or a run went on
+    int headerRow_ = 1;        // the sheet row of the preview's header: preview row i is sheet row headerRow_ + i
     bool busy_ = false;  // reading a workbook or importing: nothing else starts
     QPointer<QWidget> focusBeforeWork_;  // the control that had the focus when the work began
 

@@ -59,6 +59,16 @@ TEST_F(ImportRowsTest, RowsAreStoredWholeOrRefusedWhole) {
     const auto r = ExcelImport::ImportRows(students(), ExcelImport::Mode::Normal, rows);
     EXPECT_EQ(r.stored, 3);
     EXPECT_EQ(r.refused, 3);
+    // Each refused row with its index and why; no row left unwritten.
+    ASSERT_EQ(r.refusedRows.size(), 3u);
+    const std::pair<int, Refusal> refused[] = {{1, Refusal::MissingValue}, {3, Refusal::TooLong}, {5, Refusal::MissingValue}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(r.refusedRows[i].index, refused[i].first) << i;
+        EXPECT_EQ(r.refusedRows[i].why, refused[i].second) << i;
+    }
+    EXPECT_EQ(r.refusedRows[1].tooLong, QStringList{"Nama"});
+    EXPECT_EQ(r.unwritten, 0);
+    EXPECT_EQ(r.stoppedBy, Refusal::None);
     EXPECT_EQ(row("K1"), "K1|Lama|\t");
     EXPECT_EQ(row(""), "|Tanpa Kode|X");
     EXPECT_EQ(row(longKey), longKey + "|Panjang|<null>");
@@ -85,6 +95,8 @@ TEST_F(ImportRowsTest, WithoutADatabaseEveryRowIsRefused) {
     const auto r = ExcelImport::ImportRows(students(), ExcelImport::Mode::Normal, {{"A"}, {"B"}});
     EXPECT_EQ(r.stored, 0);
     EXPECT_EQ(r.refused, 2);
+    EXPECT_EQ(r.unwritten, 2);  // not refused row by row: none was tried
+    EXPECT_TRUE(r.refusedRows.empty());
 }
 
 // The preview holds one row per sheet row under the header, in sheet order:

@@ -112,17 +112,23 @@ TEST_F(HolidayImport, ASheetWithoutTheColumnsIsRefusedWithAMessage) {
 
 // What the sheet holds is stored as text, whatever it looks like: markup, an
 // apostrophe, a SQL-looking key. A name over 250 characters refuses its row
-// whole and the message counts it.
+// whole and the message counts it and names it, with the column too long (a
+// long Keterangan, a memo, is no fault).
 TEST_F(HolidayImport, BadCellsAreStoredAsTextOrRefusedWhole) {
     const QString longName(251, QLatin1Char('n'));
-    importFile(workbook("buruk", {"Kode", "Nama", "Tgl", "Bln", "Thn"},
-                        {{"K1", "<b>Libur</b> & 'co'", "1", "01", "2025"},
+    const QString longNote(300, QLatin1Char('k'));
+    importFile(workbook("buruk", {"Kode", "Nama", "Tgl", "Bln", "Thn", "Keterangan"},
+                        {{"K1", "<b>Libur</b> & 'co'", "1", "01", "2025", longNote},
                          {"K2'; DROP TABLE Libur; --", "Aman", "2", "01", "2025"},
-                         {"K3", longName, "3", "01", "2025"},
+                         {"K3", longName, "3", "01", "2025", longNote},
                          {"", "Tanpa Kode", "4", "01", "2025"}}));
     EXPECT_EQ(previewCell(0, 2), "<b>Libur</b> & 'co'");
-    EXPECT_EQ(messages.texts().value(1), doneText(2, 2));
+    EXPECT_EQ(messages.texts().value(1), doneText(2, 2) +
+                                             "\r\nBaris yang ditolak (nomor baris di sheet):"
+                                             "\r\nbaris 4: isian terlalu panjang: Nama lebih dari 250 karakter"
+                                             "\r\nbaris 5: Kode kosong: data baru memerlukan Kode");
     EXPECT_EQ(holiday("K1").value(1), "<b>Libur</b> & 'co'");
+    EXPECT_EQ(holiday("K1").value(5), longNote);
     EXPECT_EQ(holiday("K2'; DROP TABLE Libur; --").value(1), "Aman");
     EXPECT_TRUE(holiday("K3").isEmpty());
     EXPECT_EQ(scalar("SELECT count(*) FROM Libur"), "2");
@@ -143,4 +149,26 @@ TEST_F(HolidayImport, RowsAreWrittenOnlyAsTheUsersRightsAllow) {
             addHoliday({"2024X", "Lama", "1", "01", "2024", "", ""});
         },
         [&] { return holiday("2024X").value(1) == "Baru"; }, [&] { return !holiday("2025Y").isEmpty(); });
+}
+
+// The holiday window is the same window: the workbook chosen before goes with
+// its sheets and preview at the first key typed into the file box, and the
+// typed path, confirmed with Enter, is the workbook read and imported.
+TEST_F(HolidayImport, APathTypedIntoTheFileBoxIsTheWorkbookRead) {
+    const QString first = workbook("pertama", {"Kode", "Nama"}, {{"2024A", "Lama"}});
+    const QString second = workbook("kedua", {"Kode", "Nama"}, {{"2025B", "Baru"}});
+    chooseFile(first);
+    pickSheet(QStringLiteral("Libur"));
+    ASSERT_EQ(previewCount(), 1);
+    typePath(second);
+    EXPECT_TRUE(sheets().isEmpty());
+    EXPECT_EQ(previewCount(), 0);
+    confirmPath(Confirm::Enter);
+    EXPECT_EQ(sheets(), QStringList{"Libur"});
+    pickSheet(QStringLiteral("Libur"));
+    messages.clear();
+    messages.answer(MessageBox::Answer::Yes);
+    click("CmdProses");
+    EXPECT_EQ(messages.texts().value(1), doneText(1, 0));
+    EXPECT_EQ(column("SELECT Kode FROM Libur"), QStringList{"2025B"});
 }

@@ -49,3 +49,34 @@ TEST_F(StudentImportRealX, ASheetAndAModePickedWithTheMouseImportThePreview) {
     // The button pressed has the focus again once the run is over.
     EXPECT_EVENTUALLY_TRUE(QApplication::focusWidget() == control<QPushButton>("CmdProses"));
 }
+
+// A path typed into the file box on the real keyboard and confirmed with
+// Return: its sheets are listed, the sheet picked with the mouse previews its
+// rows, and PROSES stores them, not those of the workbook chosen before.
+TEST_F(StudentImportRealX, APathTypedAndConfirmedWithReturnIsTheWorkbookImported) {
+    ASSERT_TRUE(RealX::show(form));
+    dialogs.choose(QStringLiteral(TANDARA_TEST_DATA) + "/students.xlsx");
+    ASSERT_TRUE(RealX::click(control<QPushButton>("CmdCari")));
+    EXPECT_EVENTUALLY_EQ(sheets(), (QStringList{"Siswa", "Sebagian"}));
+    ASSERT_TRUE(RealX::pick(control<QComboBox>("cmbSheets"), "Siswa"));
+    EXPECT_EVENTUALLY_EQ(previewCount(), 7);
+
+    const QString typed = QStringLiteral(TANDARA_TEST_DATA) + "/students.xls";
+    QLineEdit* box = control<QLineEdit>("txtExcelFile");
+    ASSERT_TRUE(RealX::click(box));
+    ASSERT_TRUE(RealX::key("ctrl+a"));
+    ASSERT_TRUE(RealX::type(typed));
+    EXPECT_EVENTUALLY_EQ(box->text(), typed);
+    EXPECT_TRUE(sheets().isEmpty());
+    EXPECT_EQ(previewCount(), 0);
+    ASSERT_TRUE(RealX::key("Return"));
+    EXPECT_EVENTUALLY_EQ(sheets(), (QStringList{"Siswa", "TanpaJudul", "Kosong"}));
+    ASSERT_TRUE(RealX::pick(control<QComboBox>("cmbSheets"), "Siswa"));
+    EXPECT_EVENTUALLY_EQ(previewCount(), 3);
+
+    messages.answer(MessageBox::Answer::Yes);
+    ASSERT_TRUE(RealX::click(control<QPushButton>("CmdProses")));
+    EXPECT_EVENTUALLY_EQ(messages.texts().size(), 2);
+    EXPECT_EQ(messages.texts().value(1), "Import sudah dilakukan    \r\n3 baris tersimpan, 0 baris ditolak.");
+    EXPECT_EQ(column("SELECT Kode FROM Siswa ORDER BY Kode"), (QStringList{"007", "S01", "S03"}));
+}

@@ -93,6 +93,23 @@ protected:
                               {v[0], v[1], v[2], v[3], v[4], v[5], v[6]}).ok());
     }
     QString count() { return scalar("SELECT count(*) FROM Siswa"); }
+    // A workbook of one sheet: each of `rows` written from column A at its sheet row.
+    QString workbook(const QString& name, const QString& sheet, const std::vector<std::pair<int, QStringList>>& rows) {
+        WorkbookWriter wb(sheet);
+        for (const auto& [row, cells] : rows)
+            for (int c = 0; c < cells.size(); ++c) wb.setText(row, c + 1, cells[c]);
+        const QString path = file(name);
+        QString error;
+        EXPECT_TRUE(wb.save(path, &error)) << qPrintable(error);
+        return path;
+    }
+    // Presses PROSES and answers Yes; the closing message.
+    QString proses() {
+        messages.clear();
+        messages.answer(MessageBox::Answer::Yes);
+        click("CmdProses");
+        return messages.texts().value(1);
+    }
 };
 
 TEST_F(StudentImport, LoadsWithTitleColumnsAndTheNormalMode) {
@@ -129,7 +146,15 @@ TEST_F(StudentImport, XlsxSheetByHeaderNamesInNormalMode) {
     EXPECT_EQ(messages.shown()[0].text, kQuestion);
     EXPECT_EQ(messages.shown()[0].title, "Konfirmasi");
     EXPECT_EQ(messages.shown()[0].defaultAnswer, MessageBox::Answer::No);
-    EXPECT_EQ(messages.shown()[1].text, doneText(4, 2));
+    // Each row counted once; the refused ones named by their sheet row (the
+    // header is row 1, the empty row 4 counts) and why.
+    EXPECT_EQ(previewCell(4, 1), "LONG1");  // sheet row 6
+    EXPECT_EQ(previewCell(5, 2), "Dedi");   // sheet row 7, without Kode
+    const QString done = doneText(4, 2).chopped(1) + ", 1 baris kosong dilewati.\r\n"
+                         "Baris yang ditolak (nomor baris di sheet):\r\n"
+                         "baris 6: isian terlalu panjang: Nama lebih dari 250 karakter\r\n"
+                         "baris 7: Kode kosong: data baru memerlukan Kode";
+    EXPECT_EQ(messages.shown()[1].text, done);
     EXPECT_EQ(messages.shown()[1].title, "Status Import");
 
     EXPECT_EQ(student("08"), (QStringList{"08", "Ani", "X-1", "IPA", "SMA", "2024/2025", "1"}));
@@ -145,7 +170,7 @@ TEST_F(StudentImport, XlsxSheetByHeaderNamesInNormalMode) {
     messages.clear();
     messages.answer(MessageBox::Answer::Yes);
     click("CmdProses");
-    EXPECT_EQ(messages.texts().value(1), doneText(4, 2));
+    EXPECT_EQ(messages.texts().value(1), done);
     EXPECT_EQ(count(), "4");
 }
 
@@ -241,17 +266,196 @@ TEST_F(StudentImport, AnotherWorkbookEmptiesThePreviewSoProsesStoresOnlyItsRows)
     EXPECT_EQ(column("SELECT Kode FROM Siswa ORDER BY Kode"), (QStringList{"007", "S01", "S03"}));
 }
 
+// The file box shows the workbook that is read. A path typed into it lets
+// go of the workbook chosen before, its sheets and its preview at the first
+// key; the typed path is opened when it is confirmed, with Enter or by
+// leaving the box (Tab), and its sheets are listed as after a choice in the
+// file dialog.
+TEST_F(StudentImport, APathTypedIntoTheFileBoxIsTheWorkbookRead) {
+    const QString wbB = workbook("wbB.xlsx", "Siswa", {{1, {"Kode", "Nama"}}, {2, {"B1", "Budi"}}, {3, {"B2", "Bayu"}}});
+    const QString wbC = workbook("wbC.xlsx", "Siswa", {{1, {"Kode", "Nama"}}, {2, {"C1", "Citra"}}});
+    for (const Confirm how : {Confirm::Enter, Confirm::Leave}) {
+        SCOPED_TRACE(how == Confirm::Enter ? "Enter" : "leaving the box");
+        ASSERT_TRUE(db().exec("DELETE FROM Siswa").ok());
+        chooseFile(wbB);
+        pickSheet("Siswa");
+        ASSERT_EQ(previewCount(), 2);
+
+        typePath(wbC);
+        EXPECT_TRUE(sheets().isEmpty());
+        EXPECT_EQ(previewCount(), 0);
+        settle();
+        EXPECT_TRUE(sheets().isEmpty());  // not opened before it is confirmed
+
+        messages.clear();
+        confirmPath(how);
+        EXPECT_TRUE(messages.shown().empty()) << qPrintable(messages.texts().join("|"));
+        EXPECT_EQ(sheets(), QStringList{"Siswa"});
+        EXPECT_EQ(previewCount(), 0);
+        pickSheet("Siswa");
+        ASSERT_EQ(previewCount(), 1);
+        EXPECT_EQ(previewCell(0, 1), "C1");
+        EXPECT_EQ(proses(), doneText(1, 0));
+        EXPECT_EQ(column("SELECT Kode FROM Siswa"), QStringList{"C1"});
+        EXPECT_EQ(control<QLineEdit>("txtExcelFile")->text(), wbC);
+    }
+}
+
+// PROSES pressed right after typing a path imports nothing of the workbook
+// chosen before; the click left the box, so the typed path is opened.
+TEST_F(StudentImport, ProsesRightAfterTypingStoresNothingOfTheEarlierWorkbook) {
+    const QString wbB = workbook("wbB.xlsx", "Siswa", {{1, {"Kode", "Nama"}}, {2, {"B1", "Budi"}}});
+    const QString wbC = workbook("wbC.xlsx", "Kelas", {{1, {"Kode", "Nama"}}, {2, {"C1", "Citra"}}});
+    chooseFile(wbB);
+    pickSheet("Siswa");
+    ASSERT_EQ(previewCount(), 1);
+    typePath(wbC);
+    EXPECT_EQ(proses(), doneText(0, 0));
+    EXPECT_EQ(count(), "0");
+    settle();
+    EXPECT_EQ(sheets(), QStringList{"Kelas"});
+    EXPECT_EQ(previewCount(), 0);
+}
+
+// A typed path that is no workbook, or no path at all, is said as after a
+// choice in the file dialog; "Cari File Excel" after typing takes the file
+// chosen there without a word about the typed path, and a cancel there opens
+// the typed one.
+TEST_F(StudentImport, ATypedPathIsSaidAsAChosenOneAndTheFileDialogStillChooses) {
+    const QString wbB = workbook("wbB.xlsx", "Siswa", {{1, {"Kode", "Nama"}}, {2, {"B1", "Budi"}}});
+    const QString wbC = workbook("wbC.xlsx", "Kelas", {{1, {"Kode", "Nama"}}, {2, {"C1", "Citra"}}});
+    const QString notes = file("notes.xlsx");
+    QFile f(notes);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Kode,Nama\nS01,Ani\n");
+    f.close();
+
+    chooseFile(wbB);
+    typePath(notes);
+    messages.clear();
+    confirmPath(Confirm::Enter);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.texts()[0].startsWith("File ini tidak dapat dibuka sebagai workbook Excel:\r\n" + notes + "\r\n"))
+        << qPrintable(messages.texts()[0]);
+    EXPECT_TRUE(Indonesian(messages.texts()[0], {notes}));
+    EXPECT_TRUE(sheets().isEmpty());
+
+    typePath("");
+    messages.clear();
+    confirmPath(Confirm::Leave);
+    EXPECT_EQ(messages.texts(), QStringList{"Please specify Excel source file"});
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].title, "Error occured");
+
+    // Typed halfway, then the file dialog: its choice, and nothing said of the typed path.
+    typePath(file("setengah"));
+    messages.clear();
+    chooseFile(wbB);
+    EXPECT_TRUE(messages.shown().empty()) << qPrintable(messages.texts().join("|"));
+    EXPECT_EQ(control<QLineEdit>("txtExcelFile")->text(), wbB);
+    EXPECT_EQ(sheets(), QStringList{"Siswa"});
+    // Typed, then the file dialog cancelled: the typed path is opened.
+    typePath(wbC);
+    dialogs.cancel();
+    click("CmdCari");
+    EXPECT_TRUE(messages.shown().empty()) << qPrintable(messages.texts().join("|"));
+    EXPECT_EQ(sheets(), QStringList{"Kelas"});
+}
+
+// Two import windows at once: each reads the sheets of the workbook its own
+// file box shows, whichever was opened last.
+TEST_F(StudentImport, EachImportWindowReadsItsOwnWorkbook) {
+    const QString wbB = workbook("wbB.xlsx", "Siswa", {{1, {"Kode", "Nama"}}, {2, {"B1", "Budi"}}});
+    const QString wbC = workbook("wbC.xlsx", "Siswa", {{1, {"Kode", "Nama"}}, {2, {"C1", "Citra"}}});
+    chooseFile(wbB);
+    AaSiswaImport other;
+    other.show();
+    dialogs.choose(wbC);
+    QTest::mouseClick(other.findChild<QPushButton*>("CmdCari"), Qt::LeftButton);
+    ASSERT_EQ(other.findChild<QComboBox*>("cmbSheets")->count(), 1);
+
+    pickSheet("Siswa");
+    ASSERT_EQ(previewCount(), 1);
+    EXPECT_EQ(previewCell(0, 1), "B1");
+    EXPECT_EQ(proses(), doneText(1, 0));
+    EXPECT_EQ(column("SELECT Kode FROM Siswa"), QStringList{"B1"});
+}
+
+// The closing message counts each row once (stored, refused, empty and
+// passed over) and names the first ten refused rows by their row in the sheet
+// (the empty rows above the header and between the rows count) and why.
+TEST_F(StudentImport, TheClosingMessageNamesTheFirstTenRefusedRowsByTheirSheetRow) {
+    std::vector<std::pair<int, QStringList>> rows{
+        {2, {"Kode", "Nama", "Kelas"}},          // row 1 empty: the header is on row 2
+        {3, {"S1", "Ani", "X"}},                 // stored
+        {5, {"", "Tanpa Kode", "X"}},            // row 4 empty; refused: no Kode
+        {6, {"S2", QString(251, 'n'), "X"}},     // refused: the name is too long
+        {7, {"S3", "Tiga", QString(260, 'k')}},  // refused: the class is too long
+    };
+    for (int r = 8; r <= 17; ++r) rows.push_back({r, {"", QStringLiteral("Tanpa %1").arg(r), "X"}});
+    rows.push_back({18, {"S4", "Empat", "XI"}});  // stored
+    chooseFile(workbook("ditolak.xlsx", "Siswa", rows));
+    pickSheet("Siswa");
+    ASSERT_EQ(previewCount(), 16);  // sheet rows 3 to 18
+    QString expected =
+        "Import sudah dilakukan    \r\n2 baris tersimpan, 13 baris ditolak, 1 baris kosong dilewati.\r\n"
+        "Baris yang ditolak (nomor baris di sheet):\r\n"
+        "baris 5: Kode kosong: data baru memerlukan Kode\r\n"
+        "baris 6: isian terlalu panjang: Nama lebih dari 250 karakter\r\n"
+        "baris 7: isian terlalu panjang: Kelas lebih dari 250 karakter";
+    for (int r = 8; r <= 14; ++r) expected += QStringLiteral("\r\nbaris %1: Kode kosong: data baru memerlukan Kode").arg(r);
+    expected += "\r\n... dan 3 baris lain yang ditolak.";
+    EXPECT_EQ(proses(), expected);
+    EXPECT_EQ(column("SELECT Kode FROM Siswa ORDER BY Kode"), (QStringList{"S1", "S4"}));
+}
+
+// A run the file stops taking rows in: the rows stored before the stop, the
+// rows refused before it (named), and every row from the stop on counted
+// once as not stored, the stop named by its sheet row and why.
+TEST_F(StudentImport, ARunTheFileStopsCountsTheRowsLeftUnwrittenOnce) {
+    std::vector<std::pair<int, QStringList>> rows{{1, {"Kode", "Nama"}}, {2, {"", "Tanpa Kode"}}};
+    for (int r = 3; r <= 3002; ++r) rows.push_back({r, {QStringLiteral("K%1").arg(r), QStringLiteral("Siswa %1").arg(r)}});
+    rows.push_back({3003, {"", "Tanpa Kode juga"}});
+    chooseFile(workbook("berhenti.xlsx", "Siswa", rows));
+    pickSheet("Siswa");
+    ASSERT_EQ(previewCount(), 3002);
+
+    // After the first batch is in the file, no journal can be made any more:
+    // the next batch is refused and the run stops there.
+    const QString journal = DatabasePath + "-journal";
+    bool broken = false;
+    QTimer probe;
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        auto* bar = form->findChild<QProgressBar*>("ProgressImport");
+        if (!broken && bar->isVisible() && bar->value() > 0) broken = QFile::link(file("no-such-folder/j"), journal);
+    });
+    probe.start();
+    const QString text = proses();
+    probe.stop();
+    ASSERT_TRUE(broken);
+    ASSERT_TRUE(QFile::remove(journal));
+    const int stored = count().toInt();
+    ASSERT_GT(stored, 0);
+    ASSERT_LT(stored, 3000);
+    const int unwritten = 3001 - stored;  // every row but the stored ones and the refused sheet row 2
+    const QString head = QStringLiteral("Import sudah dilakukan    \r\n%1 baris tersimpan, 1 baris ditolak, %2 baris tidak "
+                                        "tersimpan karena import berhenti.\r\nImport berhenti di baris %3: ")
+                             .arg(stored)
+                             .arg(unwritten)
+                             .arg(stored + 3);
+    EXPECT_TRUE(text.startsWith(head)) << qPrintable(text);
+    EXPECT_TRUE(text.endsWith(".\r\nBaris yang ditolak (nomor baris di sheet):\r\nbaris 2: Kode kosong: data baru memerlukan Kode"))
+        << qPrintable(text);
+    EXPECT_TRUE(Indonesian(text));
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.shown()[1].icon, MessageBox::Icon::Warning);
+}
+
 // A new student needs SiswaA, a change of a stored one SiswaB: the holiday
 // import's rule, read again at every PROSES.
 TEST_F(StudentImport, RowsAreWrittenOnlyAsTheUsersRightsAllow) {
-    WorkbookWriter wb(QStringLiteral("Siswa"));
-    const std::vector<QStringList> sheet{{"Kode", "Nama"}, {"S1", "Baru"}, {"S9", "Tambahan"}};
-    for (size_t r = 0; r < sheet.size(); ++r)
-        for (int c = 0; c < sheet[r].size(); ++c) wb.setText(static_cast<int>(r) + 1, c + 1, sheet[r][c]);
-    const QString path = file("hak.xlsx");
-    QString error;
-    ASSERT_TRUE(wb.save(path, &error)) << qPrintable(error);
-    chooseFile(path);
+    chooseFile(workbook("hak.xlsx", "Siswa", {{1, {"Kode", "Nama"}}, {2, {"S1", "Baru"}}, {3, {"S9", "Tambahan"}}}));
     pickSheet("Siswa");
     ASSERT_EQ(previewCount(), 2);
     expectRowsWrittenAsRightsAllow(
@@ -297,7 +501,8 @@ TEST_F(StudentImport, ModeIsCheckedBeforeAskingAndNameModeUpdatesTheFirstMatch) 
     messages.clear();
     messages.answer(MessageBox::Answer::Yes);
     click("CmdProses");
-    EXPECT_EQ(messages.texts().value(1), doneText(0, 1));
+    EXPECT_EQ(messages.texts().value(1), doneText(0, 1) + "\r\nBaris yang ditolak (nomor baris di sheet):\r\n"
+                                                         "baris 2: Kode \"P01\" sudah dipakai data lain");
     EXPECT_EQ(student("X2").mid(0, 3), (QStringList{"X2", "Putri", "XI"}));
 }
 

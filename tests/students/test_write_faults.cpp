@@ -83,6 +83,9 @@ TEST_F(WriteFaults, EveryWriterSaysNothingWasStoredAndNothingIs) {
                                                                    {{"S4", "Dewi"}, {"S1", "Ani Lagi"}});
              EXPECT_NE(r.stoppedBy, Refusal::None);
              EXPECT_EQ(r.refused, 2);
+             EXPECT_EQ(r.firstUnwritten, 0);  // both rows left unwritten, counted once
+             EXPECT_EQ(r.unwritten, 2);
+             EXPECT_TRUE(r.refusedRows.empty());
              return r.stored > 0;
          }},
     };

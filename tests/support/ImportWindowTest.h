@@ -42,6 +42,27 @@ protected:
         dialogs.choose(path);
         click("CmdCari");
     }
+    // Types `path` over the file box's text as a user does: a click into the
+    // box of the active window, Ctrl+A, Backspace, the keys. Nothing is
+    // confirmed yet.
+    void typePath(const QString& path) {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        QLineEdit* box = control<QLineEdit>("txtExcelFile");
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_TRUE(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        typeText(box, path);
+        ASSERT_EQ(box->text(), path);
+    }
+    // Confirms what the file box holds: Enter in it, or leaving it with Tab.
+    enum class Confirm { Enter, Leave };
+    void confirmPath(Confirm how) {
+        QLineEdit* box = control<QLineEdit>("txtExcelFile");
+        QTest::keyClick(box, how == Confirm::Enter ? Qt::Key_Return : Qt::Key_Tab);
+        settle();
+    }
     QStringList sheets() {
         QStringList s;
         QComboBox* c = control<QComboBox>("cmbSheets");
@@ -66,9 +87,10 @@ protected:
     // The import's rule of rights, run by a logged-in user once per case with
     // the preview on screen: a new row needs the area's add right (<area>A), a
     // change of a stored row its edit right (<area>B), both read again at every
-    // PROSES. The preview holds one row that changes the row `reset` stores and
-    // one new row; `changed` and `added` read what the run did. A row the user
-    // may not write is left out whole and counted in the closing message.
+    // PROSES. The preview holds one row that changes the row `reset` stores
+    // (sheet row 2) and one new row (sheet row 3); `changed` and `added` read
+    // what the run did. A row the user may not write is left out whole, counted
+    // once as refused in the closing message and named there with the reason.
     void expectRowsWrittenAsRightsAllow(const QString& area, const std::function<void()>& reset,
                                         const std::function<bool()>& changed, const std::function<bool()>& added) {
         const struct {
@@ -87,11 +109,12 @@ protected:
             messages.answer(MessageBox::Answer::Yes);
             click("CmdProses");
             const int written = c.add + c.edit;
-            QString expected =
-                QStringLiteral("Import sudah dilakukan    \r\n%1 baris tersimpan, 0 baris ditolak.").arg(written);
-            if (written < 2)
-                expected += QStringLiteral("\r\n%1 baris tidak diimport: anda tidak berhak menambah atau mengubah data ini.")
-                                .arg(2 - written);
+            QString expected = QStringLiteral("Import sudah dilakukan    \r\n%1 baris tersimpan, %2 baris ditolak.")
+                                   .arg(written)
+                                   .arg(2 - written);
+            if (written < 2) expected += QStringLiteral("\r\nBaris yang ditolak (nomor baris di sheet):");
+            if (!c.edit) expected += QStringLiteral("\r\nbaris 2: anda tidak berhak mengubah data yang sudah ada");
+            if (!c.add) expected += QStringLiteral("\r\nbaris 3: anda tidak berhak menambah data baru");
             EXPECT_EQ(messages.texts().value(1), expected);
             EXPECT_EQ(changed(), c.edit == 1);
             EXPECT_EQ(added(), c.add == 1);
