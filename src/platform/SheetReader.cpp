@@ -63,7 +63,7 @@ const QString kNoMemory = QStringLiteral("memori tidak cukup untuk membaca sheet
 // Why libzip could not open a package, in the program's words.
 QString zipErrorText(zip_error_t& ze) {
     switch (zip_error_code_zip(&ze)) {
-    case ZIP_ER_NOZIP: return QStringLiteral("bukan arsip zip");
+    case ZIP_ER_NOZIP: return QStringLiteral("isi file bukan arsip zip");
     case ZIP_ER_INCONS: return QStringLiteral("isi arsip zip tidak sesuai dengan daftar isinya");
     case ZIP_ER_EOF:
     case ZIP_ER_READ:
@@ -496,7 +496,7 @@ public:
             if (!zip_) zip_source_free(src);
         }
         if (!zip_) {
-            *error = QStringLiteral("bukan paket zip yang dapat dibaca: %1").arg(zipErrorText(ze));
+            *error = QStringLiteral("paket zip tidak dapat dibuka: %1").arg(zipErrorText(ze));
             zip_error_fini(&ze);
             return false;
         }
@@ -837,7 +837,7 @@ QString helperReason(const unsigned char* body, quint32 length) {
     if (code.startsWith(notXls)) {
         bool ok = false;
         const int number = code.mid(notXls.size()).toInt(&ok);
-        if (ok) return QStringLiteral("file ini bukan workbook .xls yang dapat dibuka (kode %1)").arg(number);
+        if (ok) return QStringLiteral("pembaca .xls menolak file ini (kode %1)").arg(number);
     }
     return QStringLiteral("pembaca .xls tidak dapat membaca file ini");
 }

@@ -129,6 +129,7 @@ TEST(SheetReader, BadFilesFailClearlyAndNeverCrash) {
         QString err;
         EXPECT_FALSE(SheetReader::open(fixture(QString::fromLatin1(name)), &err)) << name;
         EXPECT_FALSE(err.isEmpty()) << name;
+        EXPECT_TRUE(Indonesian(err)) << name;  // the reason is shown to the user as it stands
     }
     EXPECT_FALSE(SheetReader::open(QString()));
     EXPECT_FALSE(SheetReader::open(QStringLiteral(TANDARA_TEST_DATA)));  // a folder
@@ -148,6 +149,7 @@ TEST(SheetReader, BadFilesFailClearlyAndNeverCrash) {
         s.header << QStringLiteral("stale");
         EXPECT_FALSE(wb->readSheet(QStringLiteral("Sheet1"), &s, &err)) << c.file;
         EXPECT_FALSE(err.isEmpty()) << c.file;
+        EXPECT_TRUE(Indonesian(err, {QStringLiteral("Sheet1")})) << c.file;
         EXPECT_EQ(joined(s.header), "stale") << c.file << ": a failed read leaves the sheet as it was";
     }
 }
@@ -345,7 +347,7 @@ TEST(SheetReaderXls, TheReadersStreamIsCheckedBeforeAnyOfItIsUsed) {
         {head + rec('E', "password") + rec('Z', {}), "workbook dilindungi kata sandi"},
         {head + rec('E', "no-such-sheet") + rec('Z', {}), "workbook tidak memiliki sheet itu"},
         {head + rec('E', "sheet-unreadable") + rec('Z', {}), "sheet tidak dapat dibaca"},
-        {head + rec('E', "not-xls -3") + rec('Z', {}), "bukan workbook .xls yang dapat dibuka (kode -3)"},
+        {head + rec('E', "not-xls -3") + rec('Z', {}), "pembaca .xls menolak file ini (kode -3)"},
         // Any other reason is never shown as the reader wrote it.
         {head + rec('E', "the workbook is protected by a password") + rec('Z', {}), "pembaca .xls tidak dapat membaca file ini"},
         {head + rec('E', {}) + rec('Z', {}), "pembaca .xls tidak dapat membaca file ini"},  // found by fuzzing: said why all the same
