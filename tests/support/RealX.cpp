@@ -1,53 +1,55 @@
 #include "support/RealX.h"
+#include "support/Xvfb.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <memory>
-#include <poll.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace RealX {
 namespace {
 
-constexpr int kStartMs = 30000;  // a loaded machine may take a while to start a server
 constexpr int kArriveMs = 10000;  // an X event on its way to this program, on a busy machine
 const char kScreen[] = "1280x1024x24";
 
-// The Xvfb of this process: its files live in a temporary folder of their own.
+// The Xvfb of this process.
 struct Server {
-    std::unique_ptr<QTemporaryDir> dir;
-    pid_t pid = -1;
+    std::unique_ptr<Xvfb> x;
     QString error;
     bool running = false;
 
-    QString file(const char* name) const { return dir->path() + QLatin1Char('/') + QLatin1String(name); }
-    void start();
-    void stop();
+    void start() {
+        x = std::make_unique<Xvfb>(kScreen);
+        if (!x->running()) {
+            error = x->error();
+            x.reset();
+            return;
+        }
+        qputenv("DISPLAY", x->display());
+        qputenv("XAUTHORITY", x->authority());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qunsetenv("WAYLAND_DISPLAY");
+        running = true;
+    }
+    void stop() {
+        x.reset();
+        running = false;
+    }
 };
 
 Server& server() {
@@ -61,109 +63,6 @@ bool wanted() {
     if (GTEST_FLAG_GET(list_tests)) return false;
     const std::string filter = GTEST_FLAG_GET(filter);
     return filter.substr(0, filter.find('-')).find("RealX") != std::string::npos;
-}
-
-// An Xauthority file with one MIT-MAGIC-COOKIE-1 entry for any display
-// number, so that only this process (and the tools it starts) reach the server.
-bool writeCookie(const QString& path) {
-    QByteArray entry;
-    const auto field = [&entry](const QByteArray& bytes) {
-        entry.append(char(bytes.size() >> 8)).append(char(bytes.size() & 0xff)).append(bytes);
-    };
-    entry.append(char(0xff)).append(char(0xff));  // FamilyWild
-    field(QByteArray());                          // any address
-    field(QByteArray());                          // any display number
-    field(QByteArrayLiteral("MIT-MAGIC-COOKIE-1"));
-    QByteArray cookie(16, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(cookie.data()), 4);
-    field(cookie);
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
-           f.write(entry) == entry.size();
-}
-
-void Server::start() {
-    dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tandara-xvfb-XXXXXX"));
-    const QString cookie = file("Xauthority");
-    if (!dir->isValid() || !writeCookie(cookie)) {
-        error = QStringLiteral("no temporary folder for the X server's cookie");
-        return;
-    }
-    int ready[2];
-    if (pipe2(ready, O_CLOEXEC) != 0) {
-        error = QStringLiteral("no pipe for the X server's display number");
-        return;
-    }
-    const QByteArray log = QFile::encodeName(file("Xvfb.log"));
-    const QByteArray auth = QFile::encodeName(cookie);
-    const QByteArray fd = QByteArray::number(ready[1]);
-    const pid_t parent = getpid();
-    pid = fork();
-    if (pid == 0) {
-        // The server goes with this process, however it ends.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent) _exit(1);
-        const int out = open(log.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int in = open("/dev/null", O_RDONLY);
-        if (out < 0 || in < 0) _exit(1);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(out, 2);
-        fcntl(ready[1], F_SETFD, 0);
-        const char* argv[] = {"Xvfb",   "-displayfd", fd.constData(),   "-screen", "0",       kScreen,
-                              "-nolisten", "tcp",     "-auth", auth.constData(), "-noreset", nullptr};
-        execvp(argv[0], const_cast<char* const*>(argv));
-        _exit(127);
-    }
-    close(ready[1]);
-    if (pid < 0) {
-        close(ready[0]);
-        error = QStringLiteral("the X server could not be started: fork failed");
-        return;
-    }
-    // Xvfb picks a free display number itself and writes it when it accepts
-    // connections; two test processes never share a server.
-    QByteArray number;
-    for (int waited = 0; !number.endsWith('\n') && waited < kStartMs; waited += 100) {
-        pollfd p{ready[0], POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0) continue;
-        char buf[16];
-        const ssize_t n = read(ready[0], buf, sizeof buf);
-        if (n <= 0) break;
-        number.append(buf, n);
-    }
-    close(ready[0]);
-    if (!number.endsWith('\n')) {
-        QFile f(QFile::decodeName(log));
-        f.open(QIODevice::ReadOnly);
-        error = QStringLiteral("Xvfb did not start (scripts/install-deps installs it): %1")
-                    .arg(QString::fromLocal8Bit(f.readAll().right(2000)).trimmed());
-        stop();
-        return;
-    }
-    qputenv("DISPLAY", ":" + number.trimmed());
-    qputenv("XAUTHORITY", auth);
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qunsetenv("WAYLAND_DISPLAY");
-    running = true;
-}
-
-void Server::stop() {
-    if (pid > 0) {
-        kill(pid, SIGTERM);
-        int status = 0;
-        for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; waited += 10) {
-            if (waited >= 5000) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                break;
-            }
-            usleep(10000);
-        }
-    }
-    pid = -1;
-    running = false;
-    dir.reset();
 }
 
 // Counts the input events the X server delivered to this program's windows,
