@@ -2,7 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
 
+#include "OnScreen.h"
 #include "School.h"
 #include "platform/SheetReader.h"
 
@@ -11,6 +13,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // A window process of a benchmark measured on a real screen (OnScreen.h).
+    if (argc == 3 && qstrcmp(argv[1], OnScreen::kScanWindowProcess) == 0)
+        return OnScreen::scanWindowProcess(QFile::decodeName(argv[2]));
     SheetReader::setXlsHelper(QStringLiteral(TANDARA_XLS_HELPER));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

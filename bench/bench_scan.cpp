@@ -27,15 +27,30 @@
 // scan of the day writes a daily row into its table and three indexes and a
 // day cell into the sheet; a first scan of the month writes a sheet into its
 // table and three indexes besides, about twice the pages.
+//
+// BM_ScanOnScreen takes the scan as a user meets it, on a real X server
+// (OnScreen.h): the scan window in a process of its own on an Xvfb with a
+// full-HD screen, opened full screen as the PRESENSI button opens it, Enter
+// sent through XTest from the benchmark's own X connection, until the server
+// reports the pixels of the list's top row changed (the new row; the scan's
+// time for a repeated scan without a second station). Its bare commit is
+// made by the window's process on its connection after the same idle as a
+// scan (150 ms: a commit after an idle costs more than one right after
+// another), and beside it the floor: a trivial window of the same process
+// whose line edit's Enter makes the same bare commit and shows it in a label,
+// measured the same way (Enter to the label's damage).
 #include <benchmark/benchmark.h>
 
+#include "OnScreen.h"
 #include "School.h"
 
 #include "attendance/CcPresensiBarcode.h"
 #include "attendance/ScanRecorder.h"
+#include "core/Connection.h"
 #include "core/Globals.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
+#include "platform/ProgramFolder.h"
 #include "platform/WriteUnit.h"
 #include "shell/Pictures.h"
 
@@ -44,10 +59,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableView>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -185,6 +203,9 @@ public:
                 school_.path(), encryption_ == Encryption::Encrypted ? BenchSchool::kKey : QByteArray());
         return other_->open() ? other_.get() : nullptr;
     }
+    // Ends the second station's thread, and with it the hold of this thread
+    // to one processor (processes started from it would inherit that hold).
+    void endSecondStation() { other_.reset(); }
     // Removes the copy (the last benchmark of the copies is done).
     static void release() { current().reset(); }
     ~Station() {
@@ -197,6 +218,7 @@ public:
     // The next student not yet scanned this month; -1 when none is left.
     int nextOfMonth() { return firstOfMonth_ < BenchSchool::studentCount() ? firstOfMonth_++ : -1; }
     int rows() const { return rows_; }
+    QString folder() const { return school_.folder(); }
 
 private:
     explicit Station(Encryption e)
@@ -414,8 +436,232 @@ void scanArguments(benchmark::internal::Benchmark* b) {
                 for (int station : {0, 1}) b->Args({rows, encrypted, first, station});
 }
 
+// On a real screen: the scan window's process (OnScreen::scanWindowProcess)
+// and the benchmark, which presses Enter and watches the screen.
+
+// Each commit and each Enter on screen comes after this idle, as a scanner's
+// come after a pause: a commit after an idle costs more than one right after
+// another.
+constexpr auto kIdle = std::chrono::milliseconds(150);
+const char kMomentFormat[] = "yyyy-MM-dd'T'HH:mm:ss";
+
+// Waits, events processed, until `done` holds; false after `ms`.
+bool waitUntil(const std::function<bool()>& done, int ms = 10000) {
+    const auto t0 = std::chrono::steady_clock::now();
+    while (!done()) {
+        if (msSince(t0) > ms) return false;
+        QApplication::processEvents(QEventLoop::AllEvents);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// The floor's trivial window: a line edit whose Enter makes the bare commit
+// and shows it in a label. It stands in a corner of the screen that the scan
+// window's list and labels leave free.
+class FloorWindow : public QWidget {
+public:
+    FloorWindow() {
+        setObjectName(QStringLiteral("FloorWindow"));
+        box->setGeometry(16, 16, 320, 32);
+        label->setGeometry(16, 64, 480, 40);
+        connect(box, &QLineEdit::returnPressed, this, [this] {
+            BenchSchool::bareCommitMs();
+            label->setText(QStringLiteral("Tersimpan %1").arg(++stored));
+        });
+        box->setFocus();
+        setGeometry(1320, 40, 512, 120);
+    }
+    QLineEdit* box = new QLineEdit(this);
+    QLabel* label = new QLabel(this);
+    int stored = 0;
+};
+
+// The list's top row in the scan window's coordinates: where a new row is shown.
+QRect topRow(QWidget* window, QTableView* view) {
+    const QAbstractItemModel* m = view->model();
+    int column = 0;
+    while (column < m->columnCount() && view->isColumnHidden(column)) ++column;
+    const QRect cell = view->visualRect(m->index(0, column));
+    return QRect(view->viewport()->mapTo(window, QPoint(0, cell.top())), QSize(view->viewport()->width(), cell.height()));
+}
+
+// Where the scan's time is shown: the time label's line to the window's right edge.
+QRect timeLine(QWidget* window, QLabel* time) {
+    return QRect(time->pos(), QSize(window->width() - time->x(), std::max(time->height(), time->fontMetrics().height())));
+}
+
+// range(0): today's rows (0: all students but 300); range(1): encrypted;
+// range(2): 1 for a first scan of the day, 0 for a repeated one; range(3): 1
+// when a second station commits a scan before each timed scan (this
+// benchmark's process, on its own connection: another process than the
+// window's, as another computer's).
+void BM_ScanOnScreen(benchmark::State& state) {
+    const Encryption encryption = state.range(1) ? Encryption::Encrypted : Encryption::Plain;
+    const bool first = state.range(2) != 0, secondStation = state.range(3) == 1;
+    Station* station = Station::get(encryption, todayRows(state.range(0)));
+    if (!station) {
+        state.SkipWithError("no school with today's scans");
+        return;
+    }
+    station->endSecondStation();
+    OnScreen::Display screen;
+    OnScreen::WindowProcess process({QString::fromLatin1(OnScreen::kScanWindowProcess), station->folder()});
+    const QList<QByteArray> shown =
+        process.ask("show " + Clock::now().toString(QLatin1String(kMomentFormat)).toLatin1(), 60000);
+    const quint32 scanWindow = shown.value(1).toUInt(), floorWindow = shown.value(2).toUInt();
+    if (!screen.ok() || shown.value(0) != "shown" || !screen.watch(scanWindow) || !screen.watch(floorWindow)) {
+        const std::string why = (screen.ok() ? process.error() : screen.error()).toStdString();
+        state.SkipWithError(why.empty() ? "the windows were not shown" : why.c_str());
+        return;
+    }
+    // The bare commit of the window's process after the idle.
+    const auto idleBare = [&process] {
+        std::this_thread::sleep_for(kIdle);
+        const QList<QByteArray> bare = process.ask("bare");
+        return bare.value(0) == "bare" ? bare.value(1).toDouble() : -1.0;
+    };
+
+    std::vector<double> scanMs, bareMs, ratios;
+    int repeated = 0, rowsToday = 0;
+    for (auto _ : state) {
+        if (secondStation) {
+            const int i = station->nextNew();
+            if (i < 0 || !ScanRecorder::ScanCode(MainConnection, studentCode(i), Clock::now()).recording.dailyAdded) {
+                state.SkipWithError("the second station's scan was not stored");
+                break;
+            }
+        }
+        const int student = first ? station->nextNew() : repeated++ % station->rows();
+        const double bare = idleBare();
+        const QList<QByteArray> ready =
+            process.ask("scan " + studentCode(std::max(student, 0)).toLatin1() + ' ' +
+                        Clock::now().toString(QLatin1String(kMomentFormat)).toLatin1());
+        if (student < 0 || bare <= 0 || ready.value(0) != "ready") {
+            state.SkipWithError("no scan to make");
+            break;
+        }
+        const int added = (secondStation ? 1 : 0) + (first ? 1 : 0);
+        std::this_thread::sleep_for(kIdle);
+        const double scan = screen.enterUntilDamage(scanWindow, OnScreen::rect(ready, added > 0 ? 2 : 6));
+        rowsToday = process.ask("rows").value(1).toInt();
+        if (scan < 0 || rowsToday != ready.value(1).toInt() + added) {
+            state.SkipWithError("the screen did not show the scan");
+            break;
+        }
+        state.SetIterationTime(scan / 1000);
+        scanMs.push_back(scan);
+        bareMs.push_back(bare);
+        ratios.push_back(scan / bare);
+    }
+
+    // The floor, in the same process, on the same connection and screen.
+    std::vector<double> floorMs, floorBareMs, floorRatios;
+    if (!state.error_occurred()) {
+        if (process.ask("focus floor").value(0) != "focused") state.SkipWithError("the floor's window took no focus");
+        for (int i = 0; i < kScans && !state.error_occurred(); ++i) {
+            const double bare = idleBare();
+            const QList<QByteArray> ready = process.ask("floor");
+            std::this_thread::sleep_for(kIdle);
+            const double shownMs = screen.enterUntilDamage(floorWindow, OnScreen::rect(ready, 2));
+            if (bare <= 0 || ready.value(0) != "ready" || shownMs < 0 ||
+                process.ask("floor").value(1).toInt() != ready.value(1).toInt() + 1) {
+                state.SkipWithError("the floor's window did not show its commit");
+                break;
+            }
+            floorMs.push_back(shownMs);
+            floorBareMs.push_back(bare);
+            floorRatios.push_back(shownMs / bare);
+        }
+    }
+    state.counters["rows_today"] = rowsToday;
+    state.counters["scan_ms"] = median(scanMs);
+    state.counters["bare_ms"] = median(bareMs);
+    state.counters["x_bare"] = median(ratios);
+    state.counters["floor_ms"] = median(floorMs);
+    state.counters["floor_bare_ms"] = median(floorBareMs);
+    state.counters["floor_x"] = median(floorRatios);
+}
+
+void onScreenArguments(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"rows", "encrypted", "first", "station"});
+    for (int encrypted : {0, 1})
+        for (int first : {1, 0})
+            for (int station : {0, 1}) b->Args({2000, encrypted, first, station});
+}
+
 }  // namespace
+
+// The scan window's process of BM_ScanOnScreen: the working copy in `folder`
+// opened as the program opens its school, the scan window opened as the
+// PRESENSI button opens it and the floor's trivial window beside it; it
+// answers the benchmark's lines:
+//   show <moment>            the clock at the moment, both windows shown, the
+//                            scan window with the X focus: "shown <scan window> <floor window>"
+//   focus scan|floor         that window given the X focus: "focused" or "unfocused"
+//   bare                     a bare commit: "bare <ms>"
+//   scan <code> <moment>     the code in the scan box and the clock at the
+//                            moment: "ready <rows> <top row> <time line>"
+//   rows                     "rows <rows in today's list>"
+//   floor                    "ready <commits made> <the floor's label>"
+int OnScreen::scanWindowProcess(const QString& folder) {
+    ProgramFolder::set(folder);
+    ReadDatabaseIni();
+    if (!OpenConnection()) return 2;
+    QPointer<CcPresensiBarcode> window;
+    FloorWindow floor;
+    QLineEdit* box = nullptr;
+    QTableView* view = nullptr;
+    QLabel* time = nullptr;
+    const auto focus = [](QWidget* w, QWidget* focusWidget) {
+        w->activateWindow();
+        return waitUntil([w, focusWidget] {
+            return QApplication::activeWindow() == w && QApplication::focusWidget() == focusWidget;
+        });
+    };
+    const int status = serve([&](const QList<QByteArray>& w) -> QByteArray {
+        const QByteArray& what = w.value(0);
+        if (what == "show") {
+            Clock::set(QDateTime::fromString(QString::fromLatin1(w.value(1)), QLatin1String(kMomentFormat)));
+            window = CcPresensiBarcode::Open();
+            box = window->findChild<QLineEdit*>(QStringLiteral("TxtCari"));
+            view = window->findChild<QTableView*>(QStringLiteral("LV1"));
+            time = window->findChild<QLabel*>(QStringLiteral("TxtWaktu"));
+            Paints listPaints(view->viewport());
+            floor.show();
+            floor.raise();
+            if (!waitUntil([&] {
+                    return window->windowHandle()->isExposed() && floor.windowHandle()->isExposed() &&
+                           listPaints.count > 0;
+                }, 30000) ||
+                !focus(window, box))
+                return "unshown";
+            return "shown " + QByteArray::number(window->winId()) + ' ' + QByteArray::number(floor.winId());
+        }
+        if (what == "focus") {
+            const bool scan = w.value(1) == "scan";
+            return window && focus(scan ? static_cast<QWidget*>(window) : &floor, scan ? box : floor.box)
+                       ? "focused"
+                       : "unfocused";
+        }
+        if (what == "bare") return "bare " + QByteArray::number(BenchSchool::bareCommitMs(), 'f', 4);
+        if (what == "scan" && window) {
+            Clock::set(QDateTime::fromString(QString::fromLatin1(w.value(2)), QLatin1String(kMomentFormat)));
+            box->setText(QString::fromLatin1(w.value(1)));
+            return "ready " + QByteArray::number(view->model()->rowCount()) + ' ' + text(topRow(window, view)) + ' ' +
+                   text(timeLine(window, time));
+        }
+        if (what == "rows" && window) return "rows " + QByteArray::number(view->model()->rowCount());
+        if (what == "floor") return "ready " + QByteArray::number(floor.stored) + ' ' + text(floor.label->geometry());
+        return "unknown";
+    });
+    delete window.data();
+    MainConnection.reset();
+    Clock::reset();
+    return status;
+}
 
 BENCHMARK(BM_BareCommit)->Arg(0)->Arg(1)->ArgName("encrypted")->Iterations(31)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scan)->Apply(scanArguments)->Iterations(kScans)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanRecorded)->Apply(scanArguments)->Iterations(kScans)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanOnScreen)->Apply(onScreenArguments)->Iterations(kScans)->UseManualTime()->Unit(benchmark::kMillisecond);
