@@ -1,11 +1,10 @@
 #include "admin/MassDelete.h"
 
 #include "core/Globals.h"
+#include "core/PassGuards.h"
 #include "core/Schema.h"
 #include "platform/BatchWriter.h"
 #include "platform/Database.h"
-
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <memory>
@@ -71,9 +70,9 @@ void layAside(WriteUnit& unit, const QString& table) {
 // space of its own, and no table of the program is named so.
 //
 // A pass that ends before its last step (a killed program) leaves its
-// trigger behind. It only moves a row that would reuse a rowid at or below
-// that old ceiling up above every row, which harms nothing: the next pass on
-// the table has a guard of its own and drops only its own.
+// trigger behind, with its mark free (core/PassGuards): the next open of the
+// file or the next pass drops it. Until then it only moves a row that would
+// reuse a rowid at or below that old ceiling up above every row.
 QString guardStatement(const std::shared_ptr<Database>& db, const QString& table, const QString& name,
                        long long ceiling) {
     const QStringList key = db->primaryKey(table);
@@ -87,11 +86,11 @@ QString guardStatement(const std::shared_ptr<Database>& db, const QString& table
         .arg(sameKey);
 }
 
-// The pass's first step, in one unit of work: its rows (their number, their
-// first and last rowid) read at one moment, the indexes across its rows laid
-// aside and its guard laid, so that no row can be added between the reading
-// and the guard.
-Start begin(const std::shared_ptr<Database>& db, const QString& table) {
+// The pass's first step, in one unit of work: the guards of ended passes on
+// the table dropped, its rows (their number, their first and last rowid)
+// read at one moment, the indexes across its rows laid aside and its guard
+// laid, so that no row can be added between the reading and the guard.
+Start begin(const std::shared_ptr<Database>& db, const QString& table, const PassGuards::PassMark& mark) {
     Start start;
     WriteUnit unit(db);
     SqlText = QStringLiteral("SELECT (SELECT count(*) FROM \"%1\"), (SELECT min(rowid) FROM \"%1\"), "
@@ -105,14 +104,15 @@ Start begin(const std::shared_ptr<Database>& db, const QString& table) {
     if (!bounds.ok || bounds.empty()) return start;
     start.read = true;
     start.total = bounds.rows[0][0].toLongLong();
-    if (bounds.rows[0][2].isNull()) return start;  // no rows: nothing to guard
+    PassGuards::DropEnded(unit, table);
+    if (bounds.rows[0][2].isNull()) {  // no rows: nothing to guard
+        unit.commit();
+        return start;
+    }
     start.first = bounds.rows[0][1].toLongLong();
     start.last = bounds.rows[0][2].toLongLong();
     layAside(unit, table);
-    const QString guard = QStringLiteral("tandara_hapus_%1_%2_%3")
-                              .arg(table)
-                              .arg(start.last)
-                              .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    const QString guard = mark.guardName(table, start.last);
     SqlText = guardStatement(db, table, guard, start.last);
     unit.run(SqlText);
     const WriteResult r = unit.commit();
@@ -121,11 +121,13 @@ Start begin(const std::shared_ptr<Database>& db, const QString& table) {
     return start;
 }
 
-// The pass's last step, in one unit of work: its guard dropped and every
-// index of the program's schema for the table laid (also one an earlier,
-// ended pass left out). While another station holds the file it is tried
-// again, `betweenTries` in between; a file that cannot be written leaves them
-// out: the next open of the file, or "Repair Table", lays them.
+// The pass's last step, in one unit of work: its guard and those of ended
+// passes dropped, and every index of the program's schema for the table laid
+// (also one an earlier, ended pass left out), but for one that another
+// station's running pass over the table laid aside. While another station
+// holds the file it is tried again, `betweenTries` in between; a file that
+// cannot be written leaves them out: the next open of the file, or "Repair
+// Table", lays them.
 void finish(const std::shared_ptr<Database>& db, const QString& table, const QString& guard,
             const std::function<void()>& betweenTries) {
     if (guard.isEmpty() && MissingIndexes(*db, table).isEmpty()) return;
@@ -136,6 +138,7 @@ void finish(const std::shared_ptr<Database>& db, const QString& table, const QSt
             SqlText = QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(guard);
             unit.run(SqlText);
         }
+        PassGuards::DropEnded(unit, table);
         LayIndexesOf(unit, table);
         const WriteResult r = unit.commit();
         if (r.stored() || r.refusal != Refusal::Busy) return;
@@ -169,7 +172,12 @@ Result DeleteAll(const QString& table, const Progress& afterBatch) {
         result.otherRun = true;
         return result;
     }
-    const Start start = begin(keep, table);
+    // Held from before the guard is laid until after it is dropped, so that
+    // every station can tell this pass from one that ended.
+    PassGuards::PassMark mark(keep);
+    Start start;
+    if (mark.held()) start = begin(keep, table, mark);
+    else start.refused = WriteResult::refused(Refusal::Other);
     long long shown = 0;
     if (!start.refused.stored()) {
         // The file refused the first step: nothing was deleted, and the rows
@@ -207,7 +215,9 @@ Result DeleteAll(const QString& table, const Progress& afterBatch) {
     finish(keep, table, start.guard, [&] {
         if (afterBatch) afterBatch(shown, result.total);
     });
-    result.indexesLaidAgain = MissingIndexes(*keep, table).isEmpty();
+    mark.release();
+    // Laid, or left to another station's pass over the table that runs now.
+    result.indexesLaidAgain = MissingIndexes(*keep, table) == IndexesHeldAside(*keep, table);
 
     // What remains, and how much of it came after the pass's last rowid.
     SqlText = QStringLiteral("SELECT (SELECT count(*) FROM \"%1\"), (SELECT count(*) FROM \"%1\" WHERE rowid > ?)")

@@ -6,8 +6,10 @@
 // stations take their turn. Touches no other table's rows. The table's
 // indexes in another order than its rows come in are dropped for the pass,
 // and when it ends every index of the program's schema for the table is laid
-// (also one an earlier pass that was ended left out). While it runs, a guard
-// on the table keeps rows other stations add out of the pass.
+// (also one an earlier pass that was ended left out), but for one another
+// station's pass over the table, running now, laid aside. While it runs, a
+// guard on the table keeps rows other stations add out of the pass, and a
+// mark on the file tells every station that the pass runs (core/PassGuards).
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -32,7 +34,8 @@ struct Result {
     Refusal stoppedBy = Refusal::None;  // the file refused a batch: the pass ended there
     bool otherRun = false;    // another long run was writing: nothing was deleted
     // Every index of the program's schema for the table is in the file after
-    // the pass (false: the file refused them throughout; the next open of the
+    // the pass, or left to another station's pass over the table that runs
+    // now (false: the file refused them throughout; the next open of the
     // file, or "Repair Table", lays them).
     bool indexesLaidAgain = true;
     // The pass emptied the table: every row is gone, also any added meanwhile.
@@ -52,7 +55,9 @@ using Progress = std::function<void(long long done, long long total)>;
 // vanished file) leaves none of its rows deleted and ends the pass, since
 // every later batch would meet the same file: the batches committed before
 // it stay deleted, and the rows from that batch on stay; so does a first
-// step the file refuses (nothing deleted). Ends with a recount.
+// step the file refuses (nothing deleted), or a file whose locks cannot be
+// taken, on which no other station could tell the pass runs. Ends with a
+// recount.
 Result DeleteAll(const QString& table, const Progress& afterBatch);
 
 }  // namespace MassDelete

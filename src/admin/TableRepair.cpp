@@ -81,7 +81,9 @@ TableRepairReport RepairTables() {
         const QString key = index.name.toLower();
         if (!indexesBefore.contains(key) && indexesAfter.contains(key)) report.createdIndexes << index.name;
     }
-    report.missing << MissingIndexes(*MainConnection);
+    report.heldAside = IndexesHeldAside(*MainConnection);
+    for (const QString& index : MissingIndexes(*MainConnection))
+        if (!report.heldAside.contains(index)) report.missing << index;
     return report;
 }
 
@@ -92,7 +94,8 @@ QString RepairMessage(const TableRepairReport& report) {
     QString text;
     if (!report.missing.isEmpty()) {
         text = QStringLiteral("Repair Table belum selesai. Tidak dapat dibuat:") + crlf + report.missing.join(QStringLiteral(", "));
-    } else if (report.createdTables.isEmpty() && report.addedColumns.isEmpty() && report.createdIndexes.isEmpty()) {
+    } else if (report.createdTables.isEmpty() && report.addedColumns.isEmpty() && report.createdIndexes.isEmpty() &&
+               report.heldAside.isEmpty()) {
         return QStringLiteral("Repair Table selesai: semua tabel sudah lengkap, tidak ada yang diubah.");
     } else {
         text = QStringLiteral("Repair Table selesai.");
@@ -103,5 +106,9 @@ QString RepairMessage(const TableRepairReport& report) {
         text += crlf + QStringLiteral("Kolom ditambahkan: ") + report.addedColumns.join(QStringLiteral(", "));
     if (!report.createdIndexes.isEmpty())
         text += crlf + QStringLiteral("Indeks dibuat: ") + report.createdIndexes.join(QStringLiteral(", "));
+    if (!report.heldAside.isEmpty())
+        text += crlf + QStringLiteral("Indeks belum dibuat selama \"Hapus Data\" berjalan atas tabelnya; "
+                                      "indeks itu dibuat saat proses itu selesai: ") +
+                report.heldAside.join(QStringLiteral(", "));
     return text;
 }

@@ -2,12 +2,14 @@
 
 #include "core/Connection.h"
 #include "core/Globals.h"
+#include "core/PassGuards.h"
 #include "platform/Database.h"
 #include "platform/Vb.h"
 #include "platform/WriteUnit.h"
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -283,25 +285,40 @@ bool creates(const QStringList& statements) {
 
 }  // namespace
 
-QStringList LayMissingIndexes(const std::shared_ptr<Database>& db, const QString& table) {
+QStringList LayMissingIndexes(const std::shared_ptr<Database>& db, const QString& table, QStringList* heldAside) {
     QStringList made;
     if (!db) return made;
+    // The file refuses every write now: the next open (or repair) tries again.
+    auto refusesWrites = [](const WriteResult& r) {
+        return r.refusal == Refusal::Busy || r.refusal == Refusal::ReadOnly || r.refusal == Refusal::DiskFull ||
+               r.refusal == Refusal::FileGone;
+    };
+    // What passes that ended without their last step left: their guards.
+    const std::vector<PassGuards::Guard> guards = PassGuards::Read(*db, table);
+    if (std::any_of(guards.begin(), guards.end(), [&](const PassGuards::Guard& g) { return PassGuards::Ended(*db, g); })) {
+        WriteUnit unit(db);
+        PassGuards::DropEnded(unit, table);
+        if (refusesWrites(unit.commit())) return made;
+    }
     const FileIndexes file = readFileIndexes(*db);
     for (const SchemaIndex& index : ProgramIndexes()) {
         if (!wanted(index, table)) continue;
         const QStringList statements = statementsFor(*db, file, index);
         if (statements.isEmpty()) continue;
         WriteUnit unit(db);
+        // A pass running over the table laid this index aside: asked inside
+        // the unit, so that no pass can begin between the answer and the index.
+        if (index.acrossRows && creates(statements) && unit.ok() && PassGuards::PassRuns(*db, index.table)) {
+            if (heldAside) *heldAside << index.name;
+            continue;  // the unit rolls back: nothing of it was written
+        }
         for (const QString& sql : statements) {
             SqlText = sql;
             unit.run(sql);
         }
         const WriteResult r = unit.commit();
         if (r.stored() && creates(statements)) made << index.name;
-        // The file refuses every write now: the next open (or repair) tries again.
-        if (r.refusal == Refusal::Busy || r.refusal == Refusal::ReadOnly || r.refusal == Refusal::DiskFull ||
-            r.refusal == Refusal::FileGone)
-            break;
+        if (refusesWrites(r)) break;
     }
     return made;
 }
@@ -314,6 +331,7 @@ QStringList LayIndexesOf(WriteUnit& unit, const QString& table) {
     for (const SchemaIndex& index : ProgramIndexes()) {
         if (!wanted(index, table)) continue;
         const QStringList statements = statementsFor(*db, file, index);
+        if (index.acrossRows && creates(statements) && PassGuards::PassRuns(*db, index.table)) continue;
         for (const QString& sql : statements) {
             SqlText = sql;
             if (!unit.run(sql).stored()) return made;
@@ -332,4 +350,12 @@ QStringList MissingIndexes(const Database& db, const QString& table) {
         if (wanted(index, table) && !file.indexTable.contains(index.name.toLower()) && canHave(db, file, index))
             missing << index.name;
     return missing;
+}
+
+QStringList IndexesHeldAside(const Database& db, const QString& table) {
+    QStringList held;
+    for (const QString& name : MissingIndexes(db, table))
+        for (const SchemaIndex& index : ProgramIndexes())
+            if (index.name == name && index.acrossRows && PassGuards::PassRuns(db, index.table)) held << name;
+    return held;
 }

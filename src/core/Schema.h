@@ -59,15 +59,22 @@ const std::vector<SchemaIndex>& ProgramIndexes();
 // that its table is never without it (a former name that is now a table's is
 // left to that table). A unit the file refuses (another station holds it
 // past the busy wait, a read-only file) leaves the rest for the next try.
+// An index that a delete-all pass running now laid aside is left to that
+// pass (core/PassGuards), and named in *heldAside; the guards of passes that
+// ended without their last step are dropped first.
 // Gives the names of the indexes made.
-QStringList LayMissingIndexes(const std::shared_ptr<Database>& db, const QString& table = QString());
-// The same for one table inside `unit` (a step of a larger unit of work).
-// Gives the names of the indexes made; stops at a refused statement, which
-// stops the unit.
+QStringList LayMissingIndexes(const std::shared_ptr<Database>& db, const QString& table = QString(),
+                              QStringList* heldAside = nullptr);
+// The same for one table inside `unit` (a step of a larger unit of work),
+// also leaving an index that a running pass laid aside to it. Gives the
+// names of the indexes made; stops at a refused statement, which stops the
+// unit.
 QStringList LayIndexesOf(WriteUnit& unit, const QString& table);
 // The program's indexes that the file lacks although their table has the
 // columns they need (those of `table` only, when one is named).
 QStringList MissingIndexes(const Database& db, const QString& table = QString());
+// Of those, the ones a delete-all pass running now laid aside: its end lays them.
+QStringList IndexesHeldAside(const Database& db, const QString& table = QString());
 // The columns of `table` in `db` that take at most kTextColumnChars
 // characters (the text columns AddTableColumn made); empty when the table
 // cannot be read.

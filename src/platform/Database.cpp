@@ -1,5 +1,7 @@
 #include "platform/Database.h"
 
+#include "platform/RunMark.h"
+
 #include <sqlcipher/sqlite3.h>
 
 #include <QDateTime>
@@ -16,6 +18,8 @@ namespace {
 // How long a statement waits for another station: 5 s; a test of a wait
 // that must fail may shorten it (UseShortBusyWaitForTests).
 std::atomic<int> busyWaitMillis{5000};
+// The busy waits begun in this process (tests).
+std::atomic<quint64> busyWaitsBegun{0};
 
 // Another station holds the file: try again every millisecond, for the busy
 // wait at most. (The engine's own busy timeout sleeps up to 100 ms between
@@ -23,7 +27,10 @@ std::atomic<int> busyWaitMillis{5000};
 int waitForOtherStation(void*, int tries) {
     using Clock = std::chrono::steady_clock;
     thread_local Clock::time_point since;
-    if (tries == 0) since = Clock::now();
+    if (tries == 0) {
+        since = Clock::now();
+        busyWaitsBegun.fetch_add(1, std::memory_order_relaxed);
+    }
     else if (Clock::now() - since >= std::chrono::milliseconds(busyWaitMillis.load(std::memory_order_relaxed)))
         return 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -115,6 +122,7 @@ QString RecordSet::text(int row, int column) const {
 Database::~Database() {
     for (const Kept& k : std::as_const(statements_)) sqlite3_finalize(k.st);
     if (db_) sqlite3_close_v2(db_);
+    RunMark::connectionClosed(device_, inode_);
 }
 
 namespace {
@@ -303,6 +311,7 @@ std::shared_ptr<Database> Database::openWith(const QString& path, const QByteArr
     if (::stat(d->nativePath_.constData(), &file) == 0) {
         d->device_ = static_cast<unsigned long long>(file.st_dev);
         d->inode_ = static_cast<unsigned long long>(file.st_ino);
+        RunMark::connectionOpened(d->device_, d->inode_);
     }
     // A rollback journal works on a network share, where WAL does not.
     d->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
@@ -524,3 +533,5 @@ bool isPlainIdentifier(const QString& name) {
 void UseShortBusyWaitForTests(bool shortWait) {
     busyWaitMillis.store(shortWait ? 100 : 5000, std::memory_order_relaxed);
 }
+
+quint64 BusyWaitsBegunForTests() { return busyWaitsBegun.load(std::memory_order_relaxed); }

@@ -186,6 +186,11 @@ public:
     qint64 changeStamp() const;
 
     QString path() const { return path_; }
+    // The path as the file system names it, and the device and inode of the
+    // file opened (0 when they could not be read).
+    const QByteArray& nativePath() const { return nativePath_; }
+    unsigned long long device() const { return device_; }
+    unsigned long long inode() const { return inode_; }
     sqlite3* handle() const { return db_; }
 
     // The statements kept prepared (tests).
@@ -249,6 +254,9 @@ QString sqlDateTime(const class QDateTime& dt);
 // whole time): the busy wait shortened from 5 s to 100 ms, and back. The
 // program never calls it.
 void UseShortBusyWaitForTests(bool shortWait);
+// For tests of how often a road waits for another station: the busy waits
+// begun in this process so far (a statement that met a held file and waited).
+quint64 BusyWaitsBegunForTests();
 // Reads a Yes/No column: a non-zero integer or the text "1" is true, anything else false.
 bool sqlBool(const QVariant& v);
 // The same reading inside a statement: an SQL expression that is 1 where

@@ -328,42 +328,56 @@ TEST_F(MassDeletion, ARefusalInThePassLeavesWholeBatchesAndSaysWhy) {
     }
 }
 
-// The daily register's index by student is in another order than its rows
-// come in (day by day): the pass lays it aside, since each of its batches
-// would write nearly every page of it again, and lays it again as it was.
+// The index by student of the daily and of the monthly register is in
+// another order than their rows come in (day by day, month by month): the
+// pass lays it aside, since each of its batches would write nearly every
+// page of it again, and lays it again as it was.
 TEST_F(MassDeletion, ThePassLaysTheIndexByStudentAsideAndAgainAsItWas) {
+    struct Case {
+        const char* table;
+        const char* button;
+    };
     const QString indexes = QStringLiteral(
         "SELECT name || ': ' || sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name");
-    const QStringList before = column(indexes);
-    ASSERT_TRUE(before.contains("ix_Presensi_SiswaKode: CREATE INDEX ix_Presensi_SiswaKode ON Presensi (SiswaKode)"))
-        << qPrintable(before.join('|'));
-    {
-        WriteUnit unit(MainConnection);
-        for (int i = 0; i < 3000; ++i)
-            unit.run("INSERT INTO Presensi (Faktur, SiswaKode) VALUES (?, ?)",
-                     {QStringLiteral("2024%1-S%2").arg(i / 50, 4, 10, QLatin1Char('0')).arg(i % 50), QStringLiteral("S%1").arg(i % 50)});
-        ASSERT_TRUE(unit.commit().stored());
-    }
+    const QString triggers = QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'");
     open();
     settle(600);
-    const QString triggers = QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'");
-    QStringList duringThePass, guards;
-    QObject::connect(window, &QWidget::windowTitleChanged, [&](const QString& title) {
-        if (!duringThePass.isEmpty() || deletedShown(title, "Presensi", 3000) <= 0) return;
-        duringThePass = column(indexes);
-        guards = column(triggers);
-    });
-    messages.answer(MessageBox::Answer::Yes);
-    click(window, "CmdPresensi");
+    for (const Case& c : {Case{"Presensi", "CmdPresensi"}, Case{"PresensiBulan", "CmdPresensiBulan"}}) {
+        SCOPED_TRACE(c.table);
+        const QString table = QLatin1String(c.table);
+        const QString index = QStringLiteral("ix_%1_SiswaKode").arg(table);
+        const QStringList before = column(indexes);
+        ASSERT_TRUE(before.contains(QStringLiteral("%1: CREATE INDEX %1 ON %2 (SiswaKode)").arg(index, table)))
+            << qPrintable(before.join('|'));
+        {
+            WriteUnit unit(MainConnection);
+            for (int i = 0; i < 3000; ++i)
+                unit.run(QStringLiteral("INSERT INTO %1 (Faktur, SiswaKode) VALUES (?, ?)").arg(table),
+                         {QStringLiteral("2024%1-S%2").arg(i / 50, 4, 10, QLatin1Char('0')).arg(i % 50),
+                          QStringLiteral("S%1").arg(i % 50)});
+            ASSERT_TRUE(unit.commit().stored());
+        }
+        QStringList duringThePass, guards;
+        const QMetaObject::Connection watch =
+            QObject::connect(window, &QWidget::windowTitleChanged, [&](const QString& title) {
+                if (!duringThePass.isEmpty() || deletedShown(title, table, 3000) <= 0) return;
+                duringThePass = column(indexes);
+                guards = column(triggers);
+            });
+        messages.clear();
+        messages.answer(MessageBox::Answer::Yes);
+        click(window, c.button);
+        QObject::disconnect(watch);
 
-    EXPECT_EQ(scalar("SELECT count(*) FROM Presensi"), "0");
-    ASSERT_FALSE(duringThePass.isEmpty());
-    EXPECT_FALSE(duringThePass.join('|').contains("ix_Presensi_SiswaKode:")) << qPrintable(duringThePass.join('|'));
-    EXPECT_EQ(column(indexes), before);
-    // The pass's guard, while it ran, and not after.
-    ASSERT_EQ(guards.size(), 1);
-    EXPECT_TRUE(guards[0].startsWith("tandara_hapus_Presensi_3000_")) << qPrintable(guards[0]);
-    EXPECT_EQ(column(triggers), QStringList());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)), "0");
+        ASSERT_FALSE(duringThePass.isEmpty());
+        EXPECT_FALSE(duringThePass.join('|').contains(index + QLatin1Char(':'))) << qPrintable(duringThePass.join('|'));
+        EXPECT_EQ(column(indexes), before);
+        // The pass's guard, while it ran, and not after.
+        ASSERT_EQ(guards.size(), 1);
+        EXPECT_TRUE(guards[0].startsWith(QStringLiteral("tandara_hapus_%1_").arg(table))) << qPrintable(guards[0]);
+        EXPECT_EQ(column(triggers), QStringList());
+    }
 }
 
 // A pass the file stops (it can no longer be written) cannot lay the index by
@@ -525,4 +539,35 @@ TEST_F(MassDeletion, TheOutcomeSaysWhenTheIndexByStudentCouldNotBeLaidAgain) {
     MainConnection.reset();
     ASSERT_TRUE(OpenConnection());
     EXPECT_TRUE(studentFilterUsesAnIndex(db(), "Presensi"));
+}
+
+// "Hapus Data" asked for while an import writes (a batched run takes its
+// events between its batches): the pass does not begin, and the file's
+// schema stays as it was: the index by student is neither laid aside nor
+// laid again, and no guard is laid.
+TEST_F(MassDeletion, APassAskedForWhileAnImportWritesLeavesTheSchemaAsItWas) {
+    addDailyRows(3000);
+    db().exec("CREATE TABLE Lain (n INTEGER)");
+    open();
+    settle(600);
+    const QString schema = QStringLiteral(
+        "SELECT type || ' ' || name || ' ' || rootpage || ' ' || ifnull(sql, '') FROM sqlite_master ORDER BY name");
+    const QStringList before = column(schema);
+    const QString version = scalar("PRAGMA schema_version");  // raised by every change of the schema
+    BatchWriter writer(MainConnection);
+    QStringList afterTheClick;
+    writer.run(
+        3, [](WriteUnit& row, long long i) { return row.run("INSERT INTO Lain (n) VALUES (?)", {i}); },
+        [&](const BatchWriter::Progress&) {
+            if (!afterTheClick.isEmpty()) return;
+            messages.answer(MessageBox::Answer::Yes);
+            click(window, "CmdPresensi");
+            afterTheClick = column(schema);
+        });
+    EXPECT_EQ(afterTheClick, before);
+    EXPECT_EQ(column(schema), before);
+    EXPECT_EQ(scalar("PRAGMA schema_version"), version);
+    EXPECT_EQ(scalar("SELECT count(*) FROM Presensi"), "3000");
+    ASSERT_EQ(messages.texts().size(), 2);
+    EXPECT_TRUE(messages.texts()[1].contains("tidak dijalankan")) << qPrintable(messages.texts()[1]);
 }

@@ -1,12 +1,16 @@
-// "Hapus Data" beside another station on one database file, the other
+// "Hapus Data" beside other stations on one database file, each other
 // station a process of its own (tests/admin/station/delete_station.cpp): a
-// pass killed in its middle leaves no register without its index by student
-// past the next open of the file, and a scan another station records during
-// a pass stays, also after that station deleted the newest daily rows.
+// pass killed in its middle leaves no register without its index by student,
+// nor its guard, past the next open of the file or the next pass; a station
+// that opens the file while a pass runs leaves the index to the pass; two
+// passes over one register at once both end; and a scan another station
+// records during a pass stays, also after that station deleted the newest
+// daily rows.
 #include "admin_support.h"
 
 #include "admin/FfDbHapus.h"
 #include "admin/MassDelete.h"
+#include "admin/TableRepair.h"
 #include "core/RecordKeys.h"
 #include "platform/WriteUnit.h"
 #include "support/StationClient.h"
@@ -27,8 +31,25 @@ public:
         said << lines;
         return last;
     }
+    // Begins a pass over the daily register of 3,000 rows and stops it
+    // between its first and second batch: no transaction open.
+    void passUpToItsSecondBatch() {
+        ASSERT_EQ(next("ready"), "ready");
+        send(QStringLiteral("pass Presensi"));
+        ASSERT_EQ(next("batch"), "batch 1000 3000");
+    }
+    // Lets a pass it runs go on batch after batch; gives its last word.
+    QString passToItsEnd() {
+        for (;;) {
+            send(QStringLiteral("go"));
+            const QString line = next(QString());
+            if (!line.startsWith(QLatin1String("batch"))) return line;
+        }
+    }
     QStringList said;
 };
+
+const QString kGuards = QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' ORDER BY name");
 
 }  // namespace
 
@@ -46,6 +67,9 @@ protected:
     // Whether the daily list filtered by student reads through an index,
     // whatever its name: without one it reads every daily row.
     bool studentFilterUsesAnIndex() const {
+        // A read first: a plan is made on the schema the connection last
+        // read, which another station may have changed since.
+        db().query("SELECT count(*) FROM sqlite_master");
         const RecordSet plan = db().query("EXPLAIN QUERY PLAN SELECT * FROM Presensi WHERE SiswaKode = ?", {"S1"});
         for (int r = 0; r < plan.count(); ++r)
             if (plan.text(r, "detail").contains("INDEX")) return true;
@@ -54,38 +78,135 @@ protected:
 };
 
 // A pass whose program is killed after its first batch: the rows of that
-// batch are gone, the rest stay, and its index by student is out of the
-// file. The next station that opens the file lays it again.
-TEST_F(MassDeleteStations, AKilledPassLeavesTheIndexByStudentOutOnlyUntilTheFileIsOpenedAgain) {
-    addDailyRows(3000);
-    ASSERT_TRUE(studentFilterUsesAnIndex());
-    Station other(DatabasePath);
-    ASSERT_EQ(other.next("ready"), "ready");
-    other.send("pass Presensi");
-    ASSERT_EQ(other.next("batch"), "batch 1000 3000");  // between two batches: no transaction open
-    other.kill();
+// batch are gone, the rest stay, and its index by student and its guard stay
+// in the file. The next station that opens the file, or the next pass over
+// the register, lays the index again and drops the guard.
+TEST_F(MassDeleteStations, AKilledPassLeavesItsIndexAndGuardOnlyUntilTheNextOpenOrPass) {
+    struct Case {
+        const char* after;
+        std::function<void()> then;
+    };
+    const std::vector<Case> cases{
+        {"the program started again (this station opening the file afresh)",
+         [] {
+             MainConnection.reset();
+             ASSERT_TRUE(OpenConnection());
+         }},
+        {"the next pass, at a station that had the file open before",
+         [] {
+             const MassDelete::Result r = MassDelete::DeleteAll(QStringLiteral("Presensi"), {});
+             EXPECT_TRUE(r.emptied());
+             EXPECT_TRUE(r.indexesLaidAgain);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.after);
+        ASSERT_TRUE(db().exec("DELETE FROM Presensi").ok());
+        addDailyRows(3000);
+        ASSERT_TRUE(studentFilterUsesAnIndex());
+        Station other(DatabasePath);
+        ASSERT_NO_FATAL_FAILURE(other.passUpToItsSecondBatch());
+        other.kill();
 
-    EXPECT_EQ(scalar("SELECT count(*) FROM Presensi"), "2000");
-    EXPECT_FALSE(studentFilterUsesAnIndex());  // this station's connection, opened before
-    // The program started again (here: this station opening the file afresh).
+        EXPECT_EQ(scalar("SELECT count(*) FROM Presensi"), "2000");
+        EXPECT_FALSE(studentFilterUsesAnIndex());  // this station's connection, opened before
+        ASSERT_EQ(column(kGuards).size(), 1);
+        c.then();
+        EXPECT_TRUE(studentFilterUsesAnIndex());
+        EXPECT_EQ(column(kGuards), QStringList());
+        // A daily row added now is stored as ever.
+        WriteUnit unit(MainConnection);
+        unit.run("INSERT INTO Presensi (Faktur, SiswaKode) VALUES ('20240527-S1', 'S1')");
+        EXPECT_TRUE(unit.commit().stored());
+    }
+}
+
+// While another station's pass runs over the daily register, this station
+// starts (the program opened afresh on the file) and "Repair Table" is
+// pressed: neither lays the index by student the pass laid aside (each of
+// the pass's later batches would write it again) nor touches the pass's
+// guard, and the repair says why the index is not there. The pass lays it at
+// its end.
+TEST_F(MassDeleteStations, AStationOpeningTheFileDuringAPassLeavesTheIndexByStudentToThePass) {
+    addDailyRows(3000);
+    Station other(DatabasePath);
+    ASSERT_NO_FATAL_FAILURE(other.passUpToItsSecondBatch());
+    const QStringList guard = column(kGuards);
+    ASSERT_EQ(guard.size(), 1);
+
     MainConnection.reset();
     ASSERT_TRUE(OpenConnection());
+    EXPECT_FALSE(studentFilterUsesAnIndex());
+    openSettings();
+    click(settings, "CmdRepairTable");
+    EXPECT_EQ(messages.texts(), QStringList{"Repair Table selesai.\r\nIndeks belum dibuat selama \"Hapus Data\" "
+                                            "berjalan atas tabelnya; indeks itu dibuat saat proses itu selesai: "
+                                            "ix_Presensi_SiswaKode"});
+    EXPECT_FALSE(studentFilterUsesAnIndex());
+    EXPECT_EQ(column(kGuards), guard);
+
+    EXPECT_EQ(other.passToItsEnd(), "passed 3000 0 1") << qPrintable(other.said.join('|'));
     EXPECT_TRUE(studentFilterUsesAnIndex());
-    EXPECT_EQ(scalar("SELECT count(*) FROM Presensi"), "2000");
-    // The killed pass's guard stayed behind: a daily row added now is stored as ever.
-    WriteUnit unit(MainConnection);
-    unit.run("INSERT INTO Presensi (Faktur, SiswaKode) VALUES ('20240527-S1', 'S1')");
-    EXPECT_TRUE(unit.commit().stored());
-    EXPECT_EQ(scalar("SELECT count(*) FROM Presensi"), "2001");
+    EXPECT_EQ(column(kGuards), QStringList());
+}
+
+// Two stations empty the daily register at once, their passes beginning on
+// the same last row: both end. The pass that ends first leaves the index by
+// student to the one that still runs, which lays it at its end.
+TEST_F(MassDeleteStations, TwoPassesOverOneRegisterAtOnceBothEnd) {
+    addDailyRows(3000);
+    Station other(DatabasePath);
+    ASSERT_NO_FATAL_FAILURE(other.passUpToItsSecondBatch());
+
+    const MassDelete::Result r = MassDelete::DeleteAll(QStringLiteral("Presensi"), {});
+    EXPECT_EQ(r.stoppedBy, Refusal::None);
+    EXPECT_EQ(r.deleted, 2000);
+    EXPECT_TRUE(r.emptied());
+    EXPECT_TRUE(r.indexesLaidAgain);  // left to the other pass
+    EXPECT_FALSE(studentFilterUsesAnIndex());
+    EXPECT_EQ(column(kGuards).size(), 1);
+
+    EXPECT_EQ(other.passToItsEnd(), "passed 1000 0 1") << qPrintable(other.said.join('|'));
+    EXPECT_TRUE(studentFilterUsesAnIndex());
+    EXPECT_EQ(column(kGuards), QStringList());
+}
+
+// A scan recorded while two passes run over the daily register, the later
+// of them begun after other stations had deleted the newest rows (so its
+// last row lies below the earlier pass's): the new row would take a rowid
+// both passes have still to reach. The later pass's guard moves it first,
+// above its own last row but below the earlier pass's; the earlier pass's
+// guard finds it by its key there and moves it above its own. It stays.
+TEST_F(MassDeleteStations, AScanDuringTwoPassesBegunOnDifferentRowsStays) {
+    db().exec("INSERT INTO Siswa (Kode, Nama, Kelas) VALUES ('S1', 'Ani', 'X-1')");
+    addDailyRows(3000);
+    Station earlier(DatabasePath), later(DatabasePath), scanning(DatabasePath);
+    for (Station* s : {&earlier, &later, &scanning}) ASSERT_EQ(s->next("ready"), "ready");
+    earlier.send("pass Presensi");
+    ASSERT_EQ(earlier.next("batch"), "batch 1000 3000");
+    ASSERT_TRUE(db().exec("DELETE FROM Presensi WHERE rowid > 2000").ok());
+    later.send("pass Presensi");
+    ASSERT_TRUE(later.next("batch").startsWith("batch ")) << qPrintable(later.said.join('|'));
+    ASSERT_EQ(column(kGuards).size(), 2);
+
+    // The newest row left goes too: the scan takes a rowid at or below the later pass's last.
+    ASSERT_TRUE(db().exec("DELETE FROM Presensi WHERE rowid = (SELECT max(rowid) FROM Presensi)").ok());
+    scanning.send("scan S1 2024-05-27 07:00:00");
+    ASSERT_EQ(scanning.next("scan"), "scan 1 1") << qPrintable(scanning.said.join('|'));
+    EXPECT_TRUE(later.passToItsEnd().startsWith("passed ")) << qPrintable(later.said.join('|'));
+    EXPECT_TRUE(earlier.passToItsEnd().startsWith("passed ")) << qPrintable(earlier.said.join('|'));
+    EXPECT_EQ(column("SELECT Faktur || ' ' || SiswaNama FROM Presensi"),
+              QStringList{DailyRecordKey(QDateTime(QDate(2024, 5, 27), QTime(7, 0)), "S1") + " Ani"});
+    EXPECT_EQ(column(kGuards), QStringList());
 }
 
 // Between two batches of the pass, another station deletes the newest daily
 // rows and then scans a student: the new row would take a rowid the pass has
-// still to reach. The scan was reported stored, so it stays, and the outcome
-// says the table holds a row added during the pass.
+// still to reach, up to the very last row the pass began with (when only the
+// newest row was deleted). The scan was reported stored, so it stays, and the
+// outcome says the table holds a row added during the pass.
 TEST_F(MassDeleteStations, AScanAfterAnotherStationDeletedTheNewestRowsStaysThroughThePass) {
     db().exec("INSERT INTO Siswa (Kode, Nama, Kelas) VALUES ('S1', 'Ani', 'X-1')");
-    addDailyRows(3000);
     Station other(DatabasePath);
     ASSERT_EQ(other.next("ready"), "ready");
     openSettings();
@@ -94,26 +215,38 @@ TEST_F(MassDeleteStations, AScanAfterAnotherStationDeletedTheNewestRowsStaysThro
     ASSERT_TRUE(window);
     settle(600);
 
-    QString deleted, scanned;
-    const QRegularExpression progress(QStringLiteral("^Prosessing\\.\\.\\.\\. (\\d+) dari seluruhnya 3000"));
-    QObject::connect(window, &QWidget::windowTitleChanged, [&](const QString& title) {
-        const QRegularExpressionMatch m = progress.match(title);
-        if (!scanned.isEmpty() || !m.hasMatch() || m.captured(1).toInt() >= 3000) return;
-        other.send("delete-newest 5");
-        deleted = other.next("deleted");
-        other.send("scan S1 2024-05-27 07:00:00");
-        scanned = other.next("scan");
-    });
-    messages.answer(MessageBox::Answer::Yes);
-    click(window, "CmdPresensi");
+    for (const int newest : {5, 1}) {
+        SCOPED_TRACE(QStringLiteral("the newest %1 deleted").arg(newest).toStdString());
+        ASSERT_TRUE(db().exec("DELETE FROM Presensi").ok());
+        addDailyRows(3000);
+        const long long last = scalar("SELECT max(rowid) FROM Presensi").toLongLong();
+        QString deleted, scanned;
+        long long lastWhenScanned = 0;
+        const QRegularExpression progress(QStringLiteral("^Prosessing\\.\\.\\.\\. (\\d+) dari seluruhnya 3000"));
+        const QMetaObject::Connection watch =
+            QObject::connect(window, &QWidget::windowTitleChanged, [&](const QString& title) {
+                const QRegularExpressionMatch m = progress.match(title);
+                if (!scanned.isEmpty() || !m.hasMatch() || m.captured(1).toInt() >= 3000) return;
+                lastWhenScanned = scalar("SELECT max(rowid) FROM Presensi").toLongLong();
+                other.send(QStringLiteral("delete-newest %1").arg(newest));
+                deleted = other.next("deleted");
+                other.send("scan S1 2024-05-27 07:00:00");
+                scanned = other.next("scan");
+            });
+        messages.clear();
+        messages.answer(MessageBox::Answer::Yes);
+        click(window, "CmdPresensi");
+        QObject::disconnect(watch);
 
-    ASSERT_EQ(deleted, "deleted 5") << qPrintable(other.said.join('|'));
-    ASSERT_EQ(scanned, "scan 1 1") << qPrintable(other.said.join('|'));
-    const QString key = DailyRecordKey(QDateTime(QDate(2024, 5, 27), QTime(7, 0)), "S1");
-    EXPECT_EQ(column("SELECT Faktur || ' ' || SiswaNama FROM Presensi"), QStringList{key + " Ani"});
-    ASSERT_EQ(messages.shown().size(), 2u);
-    EXPECT_EQ(messages.shown()[1].text, "Proses hapus tabel Presensi belum selesai dilaksanakan!\r\n"
-                                        "Masih ada 1 record di tabel Presensi.\r\n"
-                                        "1 record ditambahkan komputer lain selama proses berjalan.");
-    EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'"), "0");
+        ASSERT_EQ(deleted, QStringLiteral("deleted %1").arg(newest)) << qPrintable(other.said.join('|'));
+        ASSERT_EQ(scanned, "scan 1 1") << qPrintable(other.said.join('|'));
+        EXPECT_EQ(lastWhenScanned, last);  // the scan took the rowid last - newest + 1
+        const QString key = DailyRecordKey(QDateTime(QDate(2024, 5, 27), QTime(7, 0)), "S1");
+        EXPECT_EQ(column("SELECT Faktur || ' ' || SiswaNama FROM Presensi"), QStringList{key + " Ani"});
+        ASSERT_EQ(messages.shown().size(), 2u);
+        EXPECT_EQ(messages.shown()[1].text, "Proses hapus tabel Presensi belum selesai dilaksanakan!\r\n"
+                                            "Masih ada 1 record di tabel Presensi.\r\n"
+                                            "1 record ditambahkan komputer lain selama proses berjalan.");
+        EXPECT_EQ(column(kGuards), QStringList());
+    }
 }

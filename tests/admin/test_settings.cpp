@@ -7,6 +7,7 @@
 #include "core/RecordServices.h"
 
 #include <QLabel>
+#include <optional>
 
 class Settings : public AdminWindowTest {
 protected:
@@ -157,6 +158,30 @@ TEST_F(Settings, RepairTableSaysWhatItDidAndKeepsTheRows) {
     EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Presensi' "
                      "AND sql LIKE '%(SiswaKode)'"),
               "1");
+
+    // The index left out while the file refuses it (another station holds
+    // it past the busy wait, or it can no longer be written): the repair
+    // says the index is still missing.
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held by another station" : "read-only");
+        db().exec("DROP INDEX IF EXISTS ix_Presensi_SiswaKode");
+        std::shared_ptr<Database> other;
+        std::optional<ShortBusyWait> shortWait;
+        if (held) {
+            other = Database::open(DatabasePath, QByteArray());
+            ASSERT_TRUE(other && other->exec("BEGIN IMMEDIATE").ok());
+            shortWait.emplace();
+        } else {
+            ASSERT_TRUE(db().exec("PRAGMA query_only = 1").ok());
+        }
+        messages.clear();
+        click(settings, "CmdRepairTable");
+        if (other) other->exec("ROLLBACK");
+        else db().exec("PRAGMA query_only = 0");
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, "Repair Table belum selesai. Tidak dapat dibuat:\r\nix_Presensi_SiswaKode");
+        EXPECT_EQ(messages.shown()[0].icon, MessageBox::Icon::Warning);
+    }
 
     // A database that cannot be opened: it says it failed.
     messages.clear();

@@ -183,8 +183,11 @@ TEST_F(Schema, AnIndexTheFileLacksIsLaidWhenTheFileIsOpened) {
         const auto other = Database::open(DatabasePath, QByteArray());
         ASSERT_TRUE(other && other->exec("BEGIN IMMEDIATE").ok());
         const ShortBusyWait shortWait;
+        const quint64 waits = BusyWaitsBegunForTests();
         openAgain();
         EXPECT_EQ(indexesOn(db(), "Presensi"), QStringList());
+        // One wait in all, not one for each index the file lacks.
+        EXPECT_EQ(BusyWaitsBegunForTests() - waits, 1u);
         other->exec("ROLLBACK");
     }
     openAgain();

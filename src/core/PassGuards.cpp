@@ -1,0 +1,83 @@
+#include "core/PassGuards.h"
+
+#include "core/Globals.h"
+#include "platform/Database.h"
+#include "platform/RunMark.h"
+#include "platform/WriteUnit.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+// A guard's name: the prefix, its table, the pass's ceiling and a token of
+// eight hexadecimal digits.
+const QString kPrefix = QStringLiteral("tandara_hapus_");
+constexpr int kTokenDigits = 8;
+
+int slotOf(quint32 token) { return static_cast<int>(token % RunMark::kSlots); }
+
+}  // namespace
+
+namespace PassGuards {
+
+int SlotOf(const QString& guard) {
+    const int underscore = guard.lastIndexOf(QLatin1Char('_'));
+    if (!guard.startsWith(kPrefix) || underscore < 0 || guard.size() - underscore - 1 != kTokenDigits) return -1;
+    bool ok = false;
+    const uint token = guard.mid(underscore + 1).toUInt(&ok, 16);
+    return ok ? slotOf(token) : -1;
+}
+
+std::vector<Guard> Read(const Database& db, const QString& table) {
+    std::vector<Guard> guards;
+    QString sql = QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' AND name LIKE ? ESCAPE '\\'");
+    QVariantList params{QString(kPrefix).replace(QLatin1Char('_'), QLatin1String("\\_")) + QLatin1Char('%')};
+    if (!table.isEmpty()) {
+        sql += QStringLiteral(" AND tbl_name = ? COLLATE NOCASE");
+        params << table;
+    }
+    SqlText = sql;
+    const RecordSet rs = db.query(sql, params);
+    for (int i = 0; i < rs.count(); ++i) guards.push_back({rs.text(i, 0), rs.text(i, 1)});
+    return guards;
+}
+
+bool Ended(const Database& db, const Guard& guard) {
+    return RunMark::state(db, SlotOf(guard.name)) == RunMark::State::Free;
+}
+
+bool PassRuns(const Database& db, const QString& table) {
+    for (const Guard& g : Read(db, table))
+        if (RunMark::state(db, SlotOf(g.name)) == RunMark::State::Held) return true;
+    return false;
+}
+
+int DropEnded(WriteUnit& unit, const QString& table) {
+    int dropped = 0;
+    if (!unit.ok()) return dropped;
+    for (const Guard& g : Read(*unit.database(), table)) {
+        if (!Ended(*unit.database(), g)) continue;
+        SqlText = QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(QString(g.name).replace(QLatin1Char('"'), QLatin1String("\"\"")));
+        if (!unit.run(SqlText).stored()) break;
+        ++dropped;
+    }
+    return dropped;
+}
+
+PassMark::PassMark(std::shared_ptr<Database> db)
+    : db_(std::move(db)), token_(QRandomGenerator::global()->generate()) {
+    held_ = db_ && RunMark::hold(*db_, slotOf(token_));
+}
+
+PassMark::~PassMark() { release(); }
+
+void PassMark::release() {
+    if (held_) RunMark::release(*db_, slotOf(token_));
+    held_ = false;
+}
+
+QString PassMark::guardName(const QString& table, long long ceiling) const {
+    return kPrefix + QStringLiteral("%1_%2_%3").arg(table).arg(ceiling).arg(token_, kTokenDigits, 16, QLatin1Char('0'));
+}
+
+}  // namespace PassGuards
