@@ -10,7 +10,10 @@
 //   beside it (a process of its own, as another computer, scanning a student
 //   every 200 ms), whose longest wait and refused scans during the pass are
 //   counted (budgets: under 30 s, the title moving at least once a second, no
-//   scan refused, none waiting over 1 s);
+//   scan refused, none waiting over 1 s); with "opener:1" also a station that
+//   opens the file afresh after the pass's first batch (another process, as
+//   a teacher logging in elsewhere), beside the same pass without it in the
+//   same run (goal: within 1.2 times that pass);
 // - "Repair Table" on the complete school, beside the bare single-row commit
 //   (budget: under 1 s);
 // - a login from the Login button to the main window, beside the password
@@ -110,123 +113,187 @@ Cost bareDelete(const QString& table, BenchSchool::Encryption encryption) {
     return ok ? Cost{ms, static_cast<double>(bytesWritten() - bytes0)} : Cost{};
 }
 
-// A scan station beside a run: another process on the same file scanning a
-// student every `interval` ms (bench/station/scan_beside.cpp) from when it
-// is ready until it is stopped; then the scans it made in between.
-class ScanStationBeside {
+// A station beside a run: a program of its own on the same file, as another
+// computer of the school, ready once it has said its first line; it is told
+// what to do a line at a time, and ends with its standard input.
+class StationBeside {
 public:
-    struct Scan {
-        qint64 began = 0;  // ms since the epoch
-        double ms = 0;
-        bool stored = false;
-    };
-    ScanStationBeside(const QString& database, int interval) {
-        station_.setProgram(QStringLiteral(TANDARA_BENCH_SCAN_STATION));
-        station_.setArguments({database, QString::number(interval)});
+    StationBeside(const QString& program, const QStringList& arguments) {
+        station_.setProgram(program);
+        station_.setArguments(arguments);
         station_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         station_.start();
-        // Ready once its first scan is in (its connection open, its pages read).
         ready_ = station_.waitForStarted() && station_.waitForReadyRead(30000);
     }
-    ~ScanStationBeside() { stop(); }
+    ~StationBeside() { stop(); }
     bool ready() const { return ready_; }
-    // Stops it and gives its scans.
-    std::vector<Scan> stop() {
+    // Tells it one line; it acts at once, while the caller goes on.
+    void tell(const QByteArray& line) {
+        station_.write(line + '\n');
+        station_.waitForBytesWritten(1000);
+    }
+    // Stops it and gives the words of each line it said.
+    std::vector<QList<QByteArray>> stop() {
         if (station_.state() != QProcess::NotRunning) {
             station_.closeWriteChannel();
-            if (!station_.waitForFinished(30000)) station_.kill();
+            if (!station_.waitForFinished(120000)) station_.kill();
             station_.waitForFinished();
         }
-        for (const QByteArray& line : station_.readAllStandardOutput().split('\n')) {
-            const QList<QByteArray> w = line.split(' ');
-            if (w.size() == 4 && w[0] == "scan") scans_.push_back({w[1].toLongLong(), w[2].toDouble(), w[3] == "1"});
-        }
-        return scans_;
+        for (const QByteArray& line : station_.readAllStandardOutput().split('\n')) said_.push_back(line.split(' '));
+        return said_;
     }
 
 private:
     QProcess station_;
-    std::vector<Scan> scans_;
+    std::vector<QList<QByteArray>> said_;
     bool ready_ = false;
 };
+
+// The scans of a scan station beside a run (bench/station/scan_beside.cpp):
+// a student scanned every so many ms from when it is ready (its first scan
+// in, its connection open and its pages read) until it is stopped.
+struct Scan {
+    qint64 began = 0;  // ms since the epoch
+    double ms = 0;
+    bool stored = false;
+};
+std::vector<Scan> scansOf(StationBeside& station) {
+    std::vector<Scan> scans;
+    for (const QList<QByteArray>& w : station.stop())
+        if (w.size() == 4 && w[0] == "scan") scans.push_back({w[1].toLongLong(), w[2].toDouble(), w[3] == "1"});
+    return scans;
+}
+
+// The opens of a station that opens the file beside a run
+// (bench/station/open_beside.cpp) afresh, as the program does at its start,
+// each time it is told "open": how long each took (ms; -1: it failed).
+std::vector<double> opensOf(StationBeside& station) {
+    std::vector<double> opens;
+    for (const QList<QByteArray>& w : station.stop())
+        if (w.size() == 3 && w[0] == "opened") opens.push_back(w[2] == "1" ? w[1].toDouble() : -1);
+    return opens;
+}
+
+// One pass of "Hapus Data" over the daily register through the delete-all
+// window, on a copy of its own, with what stood beside it.
+struct DeletePass {
+    bool ok = false;
+    long long rows = 0, left = -1;
+    double ms = 0, bytes = 0;
+    int titles = 0;
+    qint64 longestTitleGap = 0;
+    int scans = 0, scansRefused = 0;
+    double scanLongest = 0;
+    double openMs = 0;  // the opening station's open, when one opened the file during the pass
+};
+
+DeletePass deleteAllDailyRows(BenchSchool::Encryption encryption, bool withScanStation, bool withOpener) {
+    DeletePass pass;
+    BenchSchool::WorkingCopy school(QStringLiteral("admin-mass-delete"), encryption);
+    if (!school.ok()) return pass;
+    InitGlobals();
+    RunWithoutLogin = true;
+    AnswerYes answers;
+    pass.rows = MassDelete::Count(QStringLiteral("Presensi")).value_or(0);
+    std::optional<StationBeside> station, opener;
+    if (withScanStation &&
+        !station.emplace(QStringLiteral(TANDARA_BENCH_SCAN_STATION), QStringList{school.path(), QStringLiteral("200")})
+             .ready())
+        return pass;
+    if (withOpener && !opener.emplace(QStringLiteral(TANDARA_BENCH_OPEN_STATION), QStringList{school.path()}).ready())
+        return pass;
+    FfDbHapus window;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    bool opened = false;
+    QObject::connect(&window, &QWidget::windowTitleChanged, [&](const QString& title) {
+        const qint64 now = clock.elapsed();
+        pass.longestTitleGap = std::max(pass.longestTitleGap, now - last);
+        last = now;
+        ++pass.titles;
+        // After the pass's first batch, the other station opens the file.
+        if (opener && !opened && title.contains(QLatin1String(" dari "))) {
+            opened = true;
+            opener->tell("open");
+        }
+    });
+    const long long bytes0 = bytesWritten();
+    const qint64 began = QDateTime::currentMSecsSinceEpoch();
+    const auto t0 = std::chrono::steady_clock::now();
+    clock.start();
+    window.HAPUSDATAMASSAL(QStringLiteral("Presensi"));
+    pass.ms = msSince(t0);
+    const qint64 ended = QDateTime::currentMSecsSinceEpoch();
+    pass.bytes = static_cast<double>(bytesWritten() - bytes0);
+    if (station) {
+        // The scans that began while the pass ran.
+        for (const Scan& s : scansOf(*station)) {
+            if (s.began < began || s.began > ended) continue;
+            ++pass.scans;
+            pass.scansRefused += s.stored ? 0 : 1;
+            pass.scanLongest = std::max(pass.scanLongest, s.ms);
+        }
+    }
+    if (opener) {
+        const std::vector<double> opens = opensOf(*opener);
+        if (opens.size() != 1 || opens[0] < 0) return pass;
+        pass.openMs = opens[0];
+    }
+    pass.left = MassDelete::Count(QStringLiteral("Presensi")).value_or(-1);
+    RunWithoutLogin = false;
+    pass.ok = true;
+    return pass;
+}
 
 void DeleteAllDailyRows(benchmark::State& state) {
     const auto encryption = state.range(0) ? BenchSchool::Encryption::Encrypted : BenchSchool::Encryption::Plain;
     const bool withStation = state.range(1) != 0;
+    const bool withOpener = state.range(2) != 0;
     for (auto _ : state) {
         state.PauseTiming();
         const Cost bare = bareDelete(QStringLiteral("Presensi"), encryption);
-        BenchSchool::WorkingCopy school(QStringLiteral("admin-mass-delete"), encryption);
-        if (!school.ok() || bare.ms <= 0) {
-            state.SkipWithError("no school");
+        // With an opening station: the same pass without it first, in the same run.
+        DeletePass alone;
+        if (withOpener) alone = deleteAllDailyRows(encryption, withStation, false);
+        state.ResumeTiming();
+        const DeletePass pass = deleteAllDailyRows(encryption, withStation, withOpener);
+        state.PauseTiming();
+        if (!pass.ok || bare.ms <= 0 || (withOpener && !alone.ok)) {
+            state.SkipWithError("no school, or a station did not start or open");
             return;
         }
-        InitGlobals();
-        RunWithoutLogin = true;
-        AnswerYes answers;
-        const long long rows = MassDelete::Count(QStringLiteral("Presensi")).value_or(0);
-        FfDbHapus window;
-        QElapsedTimer clock;
-        qint64 last = 0, longest = 0;
-        int changes = 0;
-        QObject::connect(&window, &QWidget::windowTitleChanged, [&] {
-            const qint64 now = clock.elapsed();
-            longest = std::max(longest, now - last);
-            last = now;
-            ++changes;
-        });
-        std::optional<ScanStationBeside> station;
         if (withStation) {
-            station.emplace(school.path(), 200);
-            if (!station->ready()) {
-                state.SkipWithError("no scan station");
-                return;
-            }
+            state.counters["scans"] = pass.scans;
+            state.counters["scans_refused"] = pass.scansRefused;
+            state.counters["scan_longest_ms"] = pass.scanLongest;
         }
-        const long long bytes0 = bytesWritten();
-        const qint64 began = QDateTime::currentMSecsSinceEpoch();
-        const auto t0 = std::chrono::steady_clock::now();
-        state.ResumeTiming();
-        clock.start();
-        window.HAPUSDATAMASSAL(QStringLiteral("Presensi"));
-        state.PauseTiming();
-        const double ms = msSince(t0);
-        const qint64 ended = QDateTime::currentMSecsSinceEpoch();
-        const double bytes = static_cast<double>(bytesWritten() - bytes0);
-        if (station) {
-            // The scans that began while the pass ran.
-            int scans = 0, refused = 0;
-            double longest = 0;
-            for (const ScanStationBeside::Scan& s : station->stop()) {
-                if (s.began < began || s.began > ended) continue;
-                ++scans;
-                refused += s.stored ? 0 : 1;
-                longest = std::max(longest, s.ms);
-            }
-            state.counters["scans"] = scans;
-            state.counters["scans_refused"] = refused;
-            state.counters["scan_longest_ms"] = longest;
+        if (withOpener) {
+            state.counters["alone_ms"] = alone.ms;
+            state.counters["x_alone"] = pass.ms / alone.ms;
+            state.counters["open_ms"] = pass.openMs;
+            if (withStation) state.counters["alone_scan_longest_ms"] = alone.scanLongest;
         }
-        state.counters["rows"] = static_cast<double>(rows);
-        state.counters["left"] = static_cast<double>(MassDelete::Count(QStringLiteral("Presensi")).value_or(-1));
-        state.counters["titles"] = changes;
-        state.counters["longest_title_gap_ms"] = static_cast<double>(longest);
-        state.counters["delete_ms"] = ms;
+        state.counters["rows"] = static_cast<double>(pass.rows);
+        state.counters["left"] = static_cast<double>(pass.left);
+        state.counters["titles"] = pass.titles;
+        state.counters["longest_title_gap_ms"] = static_cast<double>(pass.longestTitleGap);
+        state.counters["delete_ms"] = pass.ms;
         state.counters["bare_delete_ms"] = bare.ms;
-        state.counters["x_bare"] = ms / bare.ms;
-        state.counters["written_MB"] = bytes / 1e6;
+        state.counters["x_bare"] = pass.ms / bare.ms;
+        state.counters["written_MB"] = pass.bytes / 1e6;
         state.counters["bare_written_MB"] = bare.bytes / 1e6;
-        state.counters["x_bare_written"] = bare.bytes > 0 ? bytes / bare.bytes : 0;
-        RunWithoutLogin = false;
+        state.counters["x_bare_written"] = bare.bytes > 0 ? pass.bytes / bare.bytes : 0;
         state.ResumeTiming();
     }
 }
 BENCHMARK(DeleteAllDailyRows)
-    ->ArgNames({"encrypted", "station"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
+    ->ArgNames({"encrypted", "station", "opener"})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 1, 0})
+    ->Args({0, 1, 1})
+    ->Args({1, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
