@@ -127,13 +127,15 @@ void FfPengaturan::LihatHeader() {
     for (int i = 0; i < 3; ++i) TxtHeader[i]->setText(*lines[i]);
 }
 
+namespace {
+QString trimmedCode(QStringView stored) { return Vb::Trim(stored.toString()); }
+}  // namespace
+
 void FfPengaturan::IsiLV1() {
-    std::vector<QStringList> rows;
-    if (const auto accounts = AccountStore::List()) {
-        int n = 0;
-        for (const AccountStore::Listed& a : *accounts) rows.push_back({QString::number(++n), Vb::Trim(a.kode), a.nama});
-    }
-    LV1->setRows(std::move(rows));
+    // The running number, the code trimmed and the name as stored. The line
+    // keeps the code as the file holds it: the delete names the account by it.
+    LV1->setRows(AccountStore::ListTexts(),
+                 {ReportColumnSource::RunningNumber(), {0, &trimmedCode}, {1, nullptr}});
     if (LV1->rowCount() > 0) LV1->selectRow(0);
 }
 
@@ -161,7 +163,8 @@ void FfPengaturan::CmdUserUbah_Click() { openUserDialog(true); }
 void FfPengaturan::CmdUserHapus_Click() {
     const int row = LV1->selectedRow();
     if (row < 0 || !AdminKit::CheckSettingsRight()) return;
-    const QString kode = LV1->text(row, 1);
+    // The account as the list read it, its code as stored (the line shows it trimmed).
+    const QByteArray kode = LV1->storedUtf8(row, 1);
     const AccountOutcome allowed = AccountStore::DeleteAllowed(kode);
     if (!allowed.stored()) {
         MessageBox::show(AdminKit::AccountMessage(allowed), MessageBox::Buttons::Ok, MessageBox::Icon::Warning);

@@ -35,7 +35,7 @@ Account accountOf(const RecordSet& rs) {
     return a;
 }
 
-std::optional<Account> findBy(const QString& column, const QString& value) {
+std::optional<Account> findBy(const QString& column, const QVariant& value) {
     if (!MainConnection) return std::nullopt;
     SqlText = QStringLiteral("SELECT rowid AS __rowid, * FROM MasterUser WHERE %1 = ? ORDER BY rowid LIMIT 1").arg(column);
     const RecordSet rs = MainConnection->query(SqlText, {value});
@@ -128,19 +128,24 @@ TableState State() {
     return rows.empty() ? TableState::Empty : TableState::HasAccounts;
 }
 
-std::optional<std::vector<Listed>> List() {
-    if (!MainConnection) return std::nullopt;
+TextTable ListTexts() {
+    if (!MainConnection) return {};
     SqlText = QStringLiteral("SELECT Kode, Nama FROM MasterUser ORDER BY rowid");
-    RecordSet rs = MainConnection->query(SqlText);
-    if (!rs.ok) {
+    TextTable t = MainConnection->queryTexts(SqlText);
+    if (!t.ok) {
         // A table made before its Kode column: the names alone.
         SqlText = QStringLiteral("SELECT NULL, Nama FROM MasterUser ORDER BY rowid");
-        rs = MainConnection->query(SqlText);
+        t = MainConnection->queryTexts(SqlText);
     }
-    if (!rs.ok) return std::nullopt;
+    return t;
+}
+
+std::optional<std::vector<Listed>> List() {
+    const TextTable t = ListTexts();
+    if (!t.ok) return std::nullopt;
     std::vector<Listed> out;
-    out.reserve(static_cast<size_t>(rs.count()));
-    for (int i = 0; i < rs.count(); ++i) out.push_back({rs.text(i, 0), rs.text(i, 1)});
+    out.reserve(static_cast<size_t>(t.count()));
+    for (int i = 0; i < t.count(); ++i) out.push_back({t.text(i, 0), t.text(i, 1)});
     return out;
 }
 
@@ -264,9 +269,9 @@ AccountOutcome SetPassword(const Account& found, const QString& newPassword) {
     return outcome(AccountOutcome::Kind::Stored);
 }
 
-AccountOutcome DeleteAllowed(const QString& kode) {
+AccountOutcome DeleteAllowed(const QByteArray& storedKode) {
     if (!MainConnection) return outcome(AccountOutcome::Kind::Failed);
-    const std::optional<Account> a = FindByKode(kode);
+    const std::optional<Account> a = findBy(QStringLiteral("Kode"), storedKode);
     if (!a || !a->rights.granted(QStringLiteral("Pengaturan"))) return outcome(AccountOutcome::Kind::Stored);
     SqlText = kSettingsHolders;
     const RecordSet rs = MainConnection->query(SqlText);

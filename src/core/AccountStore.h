@@ -8,6 +8,9 @@
 // run is read from the row with that Kode. Names are unique, letter case
 // ignored. Passwords are kept only as Argon2id hashes (core/Password.h); an
 // empty password is kept as the empty text.
+#include "platform/Database.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -67,6 +70,11 @@ struct Listed {
     QString kode, nama;
 };
 std::optional<std::vector<Listed>> List();
+// The same as a table of texts (columns Kode and Nama) whose cells are the
+// stored texts byte for byte (TextTable::utf8): the settings window's user
+// list keeps each account's code as stored, for the delete. Not ok, and
+// without rows, when the table cannot be read.
+TextTable ListTexts();
 
 // The first account whose Nama equals `nama` (letter case ignored by the
 // database's comparison), and the one whose Kode equals `kode`.
@@ -101,9 +109,10 @@ AccountOutcome SetPassword(const Account& found, const QString& newPassword);
 // True when `plain` is the password kept as `stored` (an empty stored
 // password is the empty password).
 bool PasswordMatches(const QString& plain, const QString& stored);
-// Why the account `kode` may not be deleted (LastSettingsHolder), or Stored
-// when it may.
-AccountOutcome DeleteAllowed(const QString& kode);
+// Why the account found by `storedKode` (its code as the list read it, the
+// bytes as stored; found as FindByKode finds) may not be deleted
+// (LastSettingsHolder), or Stored when it may.
+AccountOutcome DeleteAllowed(const QByteArray& storedKode);
 // The same rule for the statement that deletes an account's row, so that it
 // holds at the moment of the delete whatever another station did since
 // DeleteAllowed: an SQL condition over the row, true when the row does not

@@ -11,12 +11,13 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-// The delete's read puts the row's rowid and its key before the row's columns.
-constexpr int kPlaceColumns = 2;
+// The delete's read puts the row's rowid before the row's columns.
+constexpr int kPlaceColumns = 1;
 
 // A value as the question shows it: dates in the enforced US short formats.
 QString shownValue(const QVariant& v) {
@@ -35,12 +36,22 @@ QString shownValue(const QVariant& v) {
 }
 
 // Says why a row was not deleted; false, the delete's answer.
-bool NotDeleted(Refusal refusal, const QString& otherwise) {
-    const QString reason = RefusalText(refusal);
-    MessageBox::show(QStringLiteral("Data tidak terhapus: %1.").arg(reason.isEmpty() ? otherwise : reason),
-                     MessageBox::Buttons::Ok, MessageBox::Icon::Warning, QStringLiteral("Hapus"));
+bool SayNotDeleted(const QString& reason) {
+    MessageBox::show(QStringLiteral("Data tidak terhapus: %1.").arg(reason), MessageBox::Buttons::Ok,
+                     MessageBox::Icon::Warning, QStringLiteral("Hapus"));
     return false;
 }
+
+// The same for a refusal of the file, in its own words where it has them.
+bool NotDeleted(Refusal refusal, const QString& otherwise) {
+    const QString reason = RefusalText(refusal);
+    return SayNotDeleted(reason.isEmpty() ? otherwise : reason);
+}
+
+// Nothing was deleted and the file still holds a row with the asked key:
+// another station added it again (or kept it) while the question was open.
+const QString kKeyStillThere =
+    QStringLiteral("data dengan kode itu masih ada, mungkin ditambahkan lagi di komputer lain");
 
 std::optional<QString> stepCounter(const QString& key, int delta) {
     // Another station must not step the counter between the read and the write.
@@ -70,20 +81,22 @@ std::optional<QString> stepCounter(const QString& key, int delta) {
 
 }  // namespace
 
-bool ConfirmAndDeleteRecord(const QString& table, const QString& keyValue, int columnsToShow, const QString& keyColumn,
-                            const DeleteCondition& condition) {
+bool ConfirmAndDeleteRecord(const QString& table, const QByteArray& storedKey, int columnsToShow,
+                            const QString& keyColumn, const DeleteCondition& condition) {
     const QString key = keyColumn.isEmpty() ? QStringLiteral("Kode") : keyColumn;
     if (!isPlainIdentifier(table) || !isPlainIdentifier(key)) return false;
+    // The rows whose key is the stored one, byte for byte. The column's own
+    // comparison (letter case ignored) comes first so that the key's index
+    // finds them; the exact one then keeps only the row that was listed.
+    const QString withKey = QStringLiteral("\"%1\" = ? AND \"%1\" = ? COLLATE BINARY").arg(key);
+    const QVariantList keyTwice{storedKey, storedKey};
     RecordSet rs;
     if (MainConnection) {
-        // The row's place and its key as stored come first: the delete
-        // names the row by both.
+        // The row's place comes first: the delete names the row by it and its key.
         const QString read =
-            QStringLiteral("SELECT rowid AS \"__rowid\", \"%2\" AS \"__key\", * FROM \"%1\" WHERE \"%2\" = ? "
-                           "ORDER BY rowid LIMIT 1")
-                .arg(table, key);
+            QStringLiteral("SELECT rowid AS \"__rowid\", * FROM \"%1\" WHERE %2 ORDER BY rowid LIMIT 1").arg(table, withKey);
         SqlText = read;
-        rs = MainConnection->query(read, {keyValue});
+        rs = MainConnection->query(read, keyTwice);
     }
     const QString crlf = QStringLiteral("\r\n");
     // A row that cannot be read cannot be deleted: say why, ask nothing.
@@ -101,14 +114,12 @@ bool ConfirmAndDeleteRecord(const QString& table, const QString& keyValue, int c
     const auto answer = MessageBox::show(text, MessageBox::Buttons::YesNo, MessageBox::Icon::Question,
                                          QStringLiteral("Hapus"), MessageBox::Answer::No);
     if (answer != MessageBox::Answer::Yes) return false;
-    // Another station deleted the row before the question: it is gone, as asked.
-    if (!found) return true;
     // The row shown, and no other: another station may have deleted it and
     // a new row taken its rowid (a table without an INTEGER PRIMARY KEY gives
-    // a new row the highest rowid plus one). Its key, compared exactly as it
-    // was read, tells the two apart: "GURU" in the place of "guru" is another row.
+    // a new row the highest rowid plus one). Its key, exactly as stored,
+    // tells the two apart: "GURU" in the place of "guru" is another row.
     const QString sameRow = QStringLiteral("rowid = ? AND \"%1\" = ? COLLATE BINARY").arg(key);
-    const QVariantList shown{rs.rows[0][0], rs.rows[0][1]};
+    const QVariantList shown{found ? rs.rows[0][0] : QVariant(), storedKey};
     QString remove = QStringLiteral("DELETE FROM \"%1\" WHERE %2").arg(table, sameRow);
     QVariantList params = shown;
     const bool conditional = !condition.where.isEmpty();
@@ -116,21 +127,44 @@ bool ConfirmAndDeleteRecord(const QString& table, const QString& keyValue, int c
         remove += QStringLiteral(" AND (%1)").arg(condition.where);
         params += condition.params;
     }
-    bool kept = false;
+    // What the file holds after a Yes that deleted nothing.
+    enum class Left { Nothing, ShownRow, SameKey, Unreadable } left = Left::Nothing;
+    Refusal unread = Refusal::None;
     WriteResult done;
     {
         WriteUnit unit(MainConnection);
-        const WriteResult removed = unit.run(remove, params);
-        // Nothing deleted under a condition: the row is gone, or it stays
-        // because the condition no longer holds (read in the same unit).
-        if (conditional && removed.stored() && removed.changes == 0)
-            kept = !unit.query(QStringLiteral("SELECT 1 FROM \"%1\" WHERE %2").arg(table, sameRow), shown).empty();
-        // Stored also when another station deleted the row since the question.
-        if (!kept) done = unit.commit();
+        // A row gone before the question (no values shown) has nothing to delete.
+        const WriteResult removed = found ? unit.run(remove, params) : WriteResult{};
+        // Nothing deleted: gone, as asked, only when the file holds no row
+        // with the key any more (read in the same unit). The row shown stays
+        // when the condition no longer holds; another station may have
+        // deleted it and added the key again, or added it while the question
+        // was open: a row that is there was not deleted.
+        if (unit.ok() && removed.changes == 0) {
+            const RecordSet held =
+                unit.query(QStringLiteral("SELECT rowid FROM \"%1\" WHERE %2").arg(table, withKey), keyTwice);
+            if (!held.ok) {
+                left = Left::Unreadable;
+                unread = WriteResult::fromCode(held.rc).refusal;
+            } else if (!held.empty()) {
+                const bool shownStays = found && std::any_of(held.rows.cbegin(), held.rows.cend(), [&](const auto& r) {
+                    return r[0].toLongLong() == shown[0].toLongLong();
+                });
+                left = shownStays && conditional ? Left::ShownRow : Left::SameKey;
+            }
+        }
+        if (left == Left::Nothing) done = unit.commit();
     }  // ended before any message, so that no station waits on an open box
-    if (kept) {
+    switch (left) {
+    case Left::ShownRow:
         MessageBox::show(condition.refusal, MessageBox::Buttons::Ok, MessageBox::Icon::Warning);
         return false;
+    case Left::SameKey:
+        return SayNotDeleted(kKeyStillThere);
+    case Left::Unreadable:
+        return NotDeleted(unread, QStringLiteral("database tidak dapat dibaca"));
+    case Left::Nothing:
+        break;
     }
     if (done.stored()) return true;
     return NotDeleted(done.refusal, QStringLiteral("database tidak dapat ditulis"));

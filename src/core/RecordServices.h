@@ -1,5 +1,6 @@
 #pragma once
 // Services over MainConnection that every register uses.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -19,18 +20,23 @@ struct DeleteCondition {
 };
 
 // Shows the first `columnsToShow` (at most 31) values of the first row of
-// `table` whose `keyColumn` (empty: "Kode") equals `keyValue`, asks Yes/No
-// (No the default) and deletes that row on Yes when it still meets
-// `condition` (none: always). The row is the one shown: its rowid and its
-// key exactly as read (letter case included), so a row that took its place
-// meanwhile is never deleted. True when the row is gone after Yes: deleted
-// now, or already deleted by another station (the question then shows no
-// values, or showed the row before it went). False on No; when the row
-// stays because it no longer meets `condition` (its refusal is shown); and
-// when the row could not be read or the delete was refused (busy, full,
-// read-only, ...): a message says why.
+// `table` whose `keyColumn` (empty: "Kode") holds `storedKey` exactly: the
+// key as the file holds it, byte for byte (a list passes the bytes it read,
+// ReportList::storedUtf8, whatever its cell shows of them: trimmed, or with
+// a replacement character for bytes that are no UTF-8). It asks Yes/No (No
+// the default) and deletes that row on Yes when it still meets `condition`
+// (none: always). The row is the one shown: its rowid and its key, so a row
+// that took its place meanwhile is never deleted.
+// True when the row is gone after Yes: deleted now, or deleted by another
+// station (the question then shows no values, or showed the row before it
+// went) with no row of that key left in the file. False on No; when nothing
+// was deleted and the file still holds a row with that key (another station
+// deleted and added it again, or added it while the question was open): a
+// message says so; when the row stays because it no longer meets
+// `condition` (its refusal is shown); and when the row could not be read or
+// the delete was refused (busy, full, read-only, ...): a message says why.
 // Table and column names come from the program's constants.
-bool ConfirmAndDeleteRecord(const QString& table, const QString& keyValue, int columnsToShow,
+bool ConfirmAndDeleteRecord(const QString& table, const QByteArray& storedKey, int columnsToShow,
                             const QString& keyColumn = QString(), const DeleteCondition& condition = {});
 
 // Steps the SequenceCounter `key` (a Pengaturan row) up or down in one

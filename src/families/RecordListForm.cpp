@@ -514,9 +514,10 @@ void RecordListForm::CmdHapus_Click() {
     const int row = list_->selectedRow();
     if (row < 0) return;
     // A blank filler row holds no record: nothing to ask about. A record's
-    // row is asked about by its key as shown, blanks and all.
+    // row is asked about by its key as the list read it: the stored bytes,
+    // whatever the cell shows of them.
     if (isFillerRow(row) || !FormKit::StillGranted(d_.rightsArea, FormKit::Act::Delete, this)) return;
-    const QString key = list_->text(row, 1);
+    const QByteArray key = list_->storedUtf8(row, 1);
     if (!ConfirmAndDeleteRecord(d_.table, key, d_.deleteFieldCount, d_.deleteKeyColumn)) return;
     if (d_.variant == ListVariant::MasterData) showStatus(QStringLiteral("Data telah dihapus"));
     list_->removeRowAt(row);

@@ -70,6 +70,14 @@ void bindAll(sqlite3_stmt* st, const QVariantList& params) {
                 sqlite3_bind_text(st, idx, b.constData(), b.size(), SQLITE_TRANSIENT);
             }
             break;
+        case QMetaType::QByteArray:
+            {
+                // A text exactly as stored: the bytes a query read, valid
+                // UTF-8 or not (a QString would have replaced what is not).
+                const QByteArray b = v.toByteArray();
+                sqlite3_bind_text(st, idx, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+            }
+            break;
         default:
             {
                 const QByteArray b = v.toString().toUtf8();

@@ -248,7 +248,9 @@ private:
 };
 
 // Binds a QVariant the way the program stores it: Null, integer, real or text.
-// Booleans are stored as 0/1, dates and times as "yyyy-MM-dd HH:mm:ss".
+// Booleans are stored as 0/1, dates and times as "yyyy-MM-dd HH:mm:ss"; a
+// QByteArray is the text of exactly its bytes (a stored text as a query read
+// it, TextTable::utf8, even where it is no valid UTF-8).
 QString sqlDateTime(const class QDateTime& dt);
 // For tests of a wait that must fail (another station holds the file the
 // whole time): the busy wait shortened from 5 s to 100 ms, and back. The

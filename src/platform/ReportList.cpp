@@ -156,19 +156,34 @@ void ReportModel::removeRowAt(int row) {
     endRemoveRows();
 }
 
-QString ReportModel::text(int row, int column) const {
-    if (row < 0 || row >= shown_ || column < 0) return {};
-    const int s = stored(row);
+ReportModel::CellPlace ReportModel::place(int row, int column) const {
+    CellPlace p;
+    if (row < 0 || row >= shown_ || column < 0) return p;
+    p.row = stored(row);
     if (sources_.empty()) {
-        const bool inRow = static_cast<size_t>(s) < widths_.size() && column < static_cast<int>(widths_[static_cast<size_t>(s)]);
-        return inRow ? table_.text(s, column) : QString();
+        const auto r = static_cast<size_t>(p.row);
+        if (r < widths_.size() && column < static_cast<int>(widths_[r])) p.column = column;
+        return p;
     }
-    if (column >= static_cast<int>(sources_.size())) return {};
-    const ReportColumnSource& src = sources_[static_cast<size_t>(column)];
-    if (src.runningNumber) return QString::number(s + 1);
-    if (src.column < 0) return {};
-    const QString t = table_.text(s, src.column);
-    return src.format ? src.format(t) : t;
+    if (column >= static_cast<int>(sources_.size())) return p;
+    p.source = &sources_[static_cast<size_t>(column)];
+    p.column = p.source->column;
+    return p;
+}
+
+QString ReportModel::text(int row, int column) const {
+    const CellPlace p = place(row, column);
+    if (p.source && p.source->runningNumber) return QString::number(p.row + 1);
+    if (p.column < 0) return {};
+    const QString t = table_.text(p.row, p.column);
+    return p.source && p.source->format ? p.source->format(t) : t;
+}
+
+QByteArray ReportModel::storedUtf8(int row, int column) const {
+    const CellPlace p = place(row, column);
+    if (p.source && p.source->runningNumber) return QByteArray::number(p.row + 1);
+    if (p.column < 0) return {};
+    return table_.utf8(p.row, p.column).toByteArray();
 }
 
 QStringList ReportModel::rowTexts(int row) const {

@@ -59,6 +59,12 @@ public:
     void clear() { setRows(std::vector<QStringList>{}); }
     // The text of a cell as shown; the empty text outside the rows or columns.
     QString text(int row, int column) const;
+    // The stored text the cell is made from, as the rows hold it: a table's
+    // cell as its query read it (before any format, the bytes as the file
+    // holds them, valid UTF-8 or not), a running number's digits, the UTF-8
+    // of a row given as texts. What a delete names its row by, whatever the
+    // cell shows of it. Empty outside the rows or columns.
+    QByteArray storedUtf8(int row, int column) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -70,6 +76,13 @@ private:
     // row's own length.
     static TextTable tableOf(const std::vector<QStringList>& rows, std::vector<quint32>* widths);
     int stored(int row) const { return order_.empty() ? row : static_cast<int>(order_[static_cast<size_t>(row)]); }
+    // Where a shown cell's text lies: the table's row and column (-1: no
+    // stored text) and the list column's source (null: rows given as texts).
+    struct CellPlace {
+        int row = -1, column = -1;
+        const ReportColumnSource* source = nullptr;
+    };
+    CellPlace place(int row, int column) const;
 
     QStringList headers_;
     TextTable table_;
@@ -135,6 +148,7 @@ public:
     void clear();
     int rowCount() const { return model_->rowCount(); }
     QString text(int row, int column) const { return model_->text(row, column); }
+    QByteArray storedUtf8(int row, int column) const { return model_->storedUtf8(row, column); }
     std::vector<QStringList> rows() const { return model_->rows(); }
 
     // The selected row (SelectedItem), -1 when none is selected.

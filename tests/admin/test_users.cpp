@@ -280,6 +280,44 @@ TEST_F(Users, DeleteAsksAndRemovesTheRowButNeverTheLastSettingsHolder) {
     EXPECT_EQ(shownColumn(1), QStringList{"Cici"});
 }
 
+// "Hapus" acts on the account the list read, named by its code as stored,
+// whatever the list shows of it: trimmed (older files hold codes with blanks
+// around them), or with a replacement character for bytes that are no
+// UTF-8. The question shows the account's values, and Yes deletes it.
+TEST_F(Users, DeleteActsOnTheCodeAsStoredWhateverTheListShowsOfIt) {
+    const struct {
+        const char* what;
+        const char* kode;  // the stored code, as SQL
+        QString shown;     // the code as the list shows it
+        QString asked;     // the values the question shows
+    } cases[] = {
+        {"a code ending in a blank", "'guru '", "guru", "guru \r\nGuru\r\n"},
+        {"a code starting with a blank", "' guru'", "guru", " guru\r\nGuru\r\n"},
+        {"a code that is no valid UTF-8", "CAST(x'67757275ff' AS TEXT)", QStringLiteral(u"guru\uFFFD"),
+         QStringLiteral(u"guru\uFFFD\r\nGuru\r\n")},
+    };
+    addAccount("Budi", "b", {"Pengaturan"});
+    logInAs("Budi");
+    openSettings();
+    ASSERT_TRUE(settings);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(db().exec("DELETE FROM MasterUser WHERE Kode <> 'Budi'").ok());
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO MasterUser (Kode, Nama) VALUES (%1, 'Guru')").arg(c.kode)).ok());
+        settings->IsiLV1();
+        ASSERT_EQ(shownColumn(1), (QStringList{"Budi", c.shown}));
+        messages.clear();
+        clickRow(1);
+        messages.answer(MessageBox::Answer::Yes);
+        click(settings, "CmdUserHapus");
+        ASSERT_EQ(messages.texts().size(), 1) << qPrintable(messages.texts().join('|'));
+        EXPECT_EQ(messages.texts()[0], "Apakah anda yakin akan menghapus data berikut:\r\n\r\n" + c.asked +
+                                           "\r\n\r\nJika yakin HAPUS silakan klik YES\r\n\r\n");
+        EXPECT_EQ(column("SELECT Nama FROM MasterUser ORDER BY rowid"), QStringList{"Budi"});
+        EXPECT_EQ(shownColumn(1), QStringList{"Budi"});
+    }
+}
+
 // While one account alone holds the settings right, any account without it
 // may still go: the guard keeps the holder and never counts the account
 // being deleted as one, however its flag reads as not granted.

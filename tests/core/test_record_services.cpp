@@ -86,6 +86,7 @@ TEST_F(RecordServices, TheDeleteQuestionShowsTheRowsFirstValues) {
                   .changes,
               1);
     ASSERT_EQ(db().exec(QStringLiteral("INSERT INTO MasterUser (Kode, Nama) VALUES ('admin', 'Admin')")).changes, 1);
+    ASSERT_EQ(db().exec(QStringLiteral("INSERT INTO MasterUser (Kode, Nama) VALUES ('ADMIN', 'Kepala')")).changes, 1);
 
     QStringList month{"12", "202405-S1", "S1", "Ani", "X-1", "IPA", "2023/2024", "05", "2024"};
     for (int d = 1; d <= 22; ++d) month << QStringLiteral("d%1").arg(d);
@@ -105,12 +106,14 @@ TEST_F(RecordServices, TheDeleteQuestionShowsTheRowsFirstValues) {
         {"at most 31 columns", "PresensiBulan", "202405-S1", 40, "Faktur", question(month)},
         {"dates as the US short formats", "Presensi", "20240527-S1", 8, "Faktur",
          question({"20240527-S1", "5/27/2024", "5/27/2024 2:35:07 PM", "27", "05", "2024", "S1", "Ani"})},
-        {"a key of other letter case", "MasterUser", "ADMIN", 2, "", question({"admin", "Admin"})},
+        {"the key as stored, letter case and all", "MasterUser", "ADMIN", 2, "", question({"ADMIN", "Kepala"})},
+        {"a key stored in other letters is another row", "MasterUser", "Admin", 2, "", kTail},
     };
     for (const auto& c : cases) {
         messages.clear();
         messages.answer(MessageBox::Answer::No);
-        EXPECT_FALSE(ConfirmAndDeleteRecord(QString::fromLatin1(c.table), c.key, c.count, QString::fromLatin1(c.keyColumn)));
+        EXPECT_FALSE(ConfirmAndDeleteRecord(QString::fromLatin1(c.table), c.key.toUtf8(), c.count,
+                                            QString::fromLatin1(c.keyColumn)));
         ASSERT_EQ(messages.shown().size(), 1u) << c.what;
         const MessageBox::Shown& s = messages.shown()[0];
         EXPECT_EQ(s.text, c.text) << c.what;
@@ -122,7 +125,7 @@ TEST_F(RecordServices, TheDeleteQuestionShowsTheRowsFirstValues) {
     // No deleted nothing.
     EXPECT_EQ(scalar("SELECT (SELECT count(*) FROM Siswa) || (SELECT count(*) FROM PresensiBulan) || "
                      "(SELECT count(*) FROM Presensi) || (SELECT count(*) FROM MasterUser)"),
-              "2111");
+              "2112");
 }
 
 TEST_F(RecordServices, YesDeletesTheFirstMatchingRowAndSaysWhetherItDid) {
@@ -162,12 +165,19 @@ TEST_F(RecordServices, YesDeletesTheFirstMatchingRowAndSaysWhetherItDid) {
 }
 
 // A row another station deleted, before the question or between the question
-// and Yes, is gone as asked: true, and the caller removes its line. A delete
-// the file refuses keeps the row and says why: false.
+// and Yes, is gone as asked: true, and the caller removes its line. A row of
+// that key that the file holds after Yes (added again, or added while the
+// question was open) was not deleted, and a delete the file refuses keeps the
+// row: both say why, and the answer is false.
 TEST_F(RecordServices, ARowGoneElsewhereIsDeletedAndARefusedDeleteSaysWhy) {
     const QString busy = QStringLiteral("Data tidak terhapus: database sedang dipakai komputer lain.");
+    const QString stillThere = QStringLiteral(
+        "Data tidak terhapus: data dengan kode itu masih ada, mungkin ditambahkan lagi di komputer lain.");
     std::shared_ptr<Database> other = Database::open(DatabasePath, {});
     ASSERT_TRUE(other);
+    const auto addAgain = [&] {
+        ASSERT_TRUE(other->exec("INSERT INTO Siswa (Kode, Nama) VALUES ('S1', 'Ani')").ok());
+    };
     const struct {
         const char* what;
         std::function<void()> before;          // another station, before the question
@@ -180,6 +190,15 @@ TEST_F(RecordServices, ARowGoneElsewhereIsDeletedAndARefusedDeleteSaysWhy) {
          {kTail}, {"S2"}},
         {"deleted while the question shows", {}, [&] { other->exec("DELETE FROM Siswa WHERE Kode = 'S1'"); }, true,
          {question({"S1", "Ani"})}, {"S2"}},
+        {"deleted and added again while the question shows", {},
+         [&] {
+             other->exec("DELETE FROM Siswa WHERE Kode = 'S1'");
+             addAgain();
+         },
+         false, {question({"S1", "Ani"}), stillThere}, {"S1", "S2"}},
+        {"deleted before the question and added again while it shows",
+         [&] { other->exec("DELETE FROM Siswa WHERE Kode = 'S1'"); }, addAgain, false, {kTail, stillThere},
+         {"S1", "S2"}},
         {"the file held for a write", {}, [&] { ASSERT_TRUE(other->exec("BEGIN IMMEDIATE").ok()); }, false,
          {question({"S1", "Ani"}), busy}, {"S1", "S2"}},
         {"the file held while it is read", [&] { ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE").ok()); }, {}, false,

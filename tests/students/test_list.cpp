@@ -3,6 +3,7 @@
 #include "test_list_support.h"
 
 #include "core/Schema.h"
+#include "support/StationClient.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -244,6 +245,71 @@ TEST_F(StudentList, DeleteAsksRemovesTheOneRowAndARefusedDeleteKeepsItAndSaysWhy
     messages.answer(MessageBox::Answer::Yes);
     QTest::mouseClick(button("CmdHapus"), Qt::LeftButton);
     EXPECT_EQ(lv()->rowCount(), 0);
+}
+
+// "Hapus" acts on the row the list read, named by its code as stored,
+// whatever the line shows of it; and a line leaves the list only when the
+// file no longer holds that code. Another station, a process of its own,
+// deletes the student and adds it again while this station's question is
+// open: Yes leaves the new row alone, says why nothing was deleted, and the
+// line stays.
+TEST_F(StudentList, DeleteActsOnTheCodeAsStoredAndKeepsTheLineOfAStudentStillThere) {
+    StationClient other(QStringLiteral(STUDENT_STATION), DatabasePath);
+    ASSERT_TRUE(other.started());
+    const QString stillThere = QStringLiteral(
+        "Data tidak terhapus: data dengan kode itu masih ada, mungkin ditambahkan lagi di komputer lain.");
+    const struct {
+        const char* what;
+        const char* code;   // the stored code, as SQL
+        QString shown;      // the code as the list shows it
+        bool addedAgain;    // by the other station while the question is open
+        QStringList told;   // the boxes after the question
+        QStringList left;   // the stored codes afterwards, in hex
+    } cases[] = {
+        {"a code that is no valid UTF-8", "CAST(x'53ff32' AS TEXT)", QStringLiteral(u"S\uFFFD2"), false, {},
+         {"5331", "5333"}},
+        {"a student deleted and added again at another station", "'S2'", "S2", true, {stillThere},
+         {"5331", "5332", "5333"}},
+    };
+    openList();
+    auto* status = list->findChild<QLabel*>("TxtInformasi");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(db().exec("DELETE FROM Siswa").ok());
+        addStudent("S1", "Ani");
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Siswa (Kode, Nama) VALUES (%1, 'Budi')").arg(c.code)).ok());
+        addStudent("S3", "Cici");
+        QTest::mouseClick(button("CmdRefresh"), Qt::LeftButton);
+        status->hide();
+        const int row = static_cast<int>(shownColumn(1).indexOf(c.shown));
+        ASSERT_GE(row, 0);
+        clickRow(row);
+        QStringList asked, told, said;
+        MessageBox::setHandler([&](const MessageBox::Shown& s) {
+            if (s.buttons != MessageBox::Buttons::YesNo) {
+                told << s.text;
+                return MessageBox::Answer::Ok;
+            }
+            asked << s.text;
+            if (c.addedAgain) {
+                other.send("delete S2");
+                said = other.until("asked");
+                other.send("yes");
+                said += other.until("done");
+                other.send("add S2 Budi");
+                said += other.until("done");
+            }
+            return MessageBox::Answer::Yes;
+        });
+        QTest::mouseClick(button("CmdHapus"), Qt::LeftButton);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].contains(c.shown + "\r\nBudi\r\n")) << qPrintable(asked[0]);
+        EXPECT_EQ(said, c.addedAgain ? (QStringList{"asked", "done 1", "done 1"}) : QStringList());
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(column("SELECT hex(Kode) FROM Siswa ORDER BY Kode"), c.left);
+        EXPECT_EQ(shownColumn(1).contains(c.shown), c.addedAgain);
+        EXPECT_EQ(status->isVisible(), !c.addedAgain);
+    }
 }
 
 TEST_F(StudentList, BlankFillerRowsOpenNothingAndDeleteNothing) {

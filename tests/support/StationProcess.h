@@ -13,6 +13,7 @@
 #include "core/Globals.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ReportList.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -62,6 +63,21 @@ inline bool open(const QString& database, std::function<MessageBox::Answer()> as
         return MessageBox::Answer::Ok;
     });
     return true;
+}
+
+// Selects the row of `list` whose column 1 shows `key` and runs `press` (the
+// window's "Hapus"): true when the row left the list. A list without such a
+// row is said as "message no row <key>".
+inline bool deleteShownRow(ReportList* list, const QString& key, const std::function<void()>& press) {
+    for (int r = 0; r < list->rowCount(); ++r) {
+        if (list->text(r, 1) != key) continue;
+        list->selectRow(r);
+        const int before = list->rowCount();
+        press();
+        return list->rowCount() < before;
+    }
+    say(QStringLiteral("message no row %1").arg(key));
+    return false;
 }
 
 // The station's main: `usage` names its arguments; `command` does one

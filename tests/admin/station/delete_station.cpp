@@ -26,11 +26,12 @@
 namespace {
 
 int deleteNewest(int n) {
-    const RecordSet newest = MainConnection->query(
+    const TextTable newest = MainConnection->queryTexts(
         QStringLiteral("SELECT Faktur FROM Presensi ORDER BY rowid DESC LIMIT ?"), {n});
     int deleted = 0;
     for (int r = 0; r < newest.count(); ++r)
-        if (ConfirmAndDeleteRecord(QStringLiteral("Presensi"), newest.text(r, 0), 3, QStringLiteral("Faktur")))
+        if (ConfirmAndDeleteRecord(QStringLiteral("Presensi"), newest.utf8(r, 0).toByteArray(), 3,
+                                   QStringLiteral("Faktur")))
             ++deleted;
     return deleted;
 }

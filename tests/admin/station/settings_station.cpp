@@ -33,16 +33,7 @@ void logIn(const QString& login) {
 
 bool deleteAccount(const QString& kode) {
     FfPengaturan window;
-    ReportList* list = window.list();
-    for (int r = 0; r < list->rowCount(); ++r) {
-        if (list->text(r, 1) != kode) continue;
-        list->selectRow(r);
-        const int before = list->rowCount();
-        window.CmdUserHapus_Click();
-        return list->rowCount() < before;
-    }
-    say(QStringLiteral("message no row %1").arg(kode));
-    return false;
+    return StationProcess::deleteShownRow(window.list(), kode, [&] { window.CmdUserHapus_Click(); });
 }
 
 bool untickSettingsRight(const QString& kode) {

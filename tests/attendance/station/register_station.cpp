@@ -23,16 +23,8 @@ namespace {
 bool deleteRecord(const QString& faktur) {
     DePresensi window;
     window.findChild<QCheckBox*>(QStringLiteral("OpsiFilterTanggal"))->click();
-    ReportList* list = window.list();
-    for (int r = 0; r < list->rowCount(); ++r) {
-        if (list->text(r, 1) != faktur) continue;
-        list->selectRow(r);
-        const int before = list->rowCount();
-        window.button(QStringLiteral("CmdHapus"))->click();
-        return list->rowCount() < before;
-    }
-    StationProcess::say(QStringLiteral("message no row %1").arg(faktur));
-    return false;
+    return StationProcess::deleteShownRow(window.list(), faktur,
+                                          [&] { window.button(QStringLiteral("CmdHapus"))->click(); });
 }
 
 }  // namespace
