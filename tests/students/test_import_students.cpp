@@ -348,12 +348,7 @@ TEST_F(StudentImport, ATypedPathIsSaidAsAChosenOneAndTheFileDialogStillChooses) 
     EXPECT_EQ(messages.shown()[0].title, "Error occured");
 
     // Typed halfway, then the file dialog: its choice, and nothing said of the typed path.
-    typePath(file("setengah"));
-    messages.clear();
-    chooseFile(wbB);
-    EXPECT_TRUE(messages.shown().empty()) << qPrintable(messages.texts().join("|"));
-    EXPECT_EQ(control<QLineEdit>("txtExcelFile")->text(), wbB);
-    EXPECT_EQ(sheets(), QStringList{"Siswa"});
+    expectTheFileDialogToTakeThePlaceOfATypedPath(wbB, {"Siswa"});
     // Typed, then the file dialog cancelled: the typed path is opened.
     typePath(wbC);
     dialogs.cancel();
