@@ -301,6 +301,26 @@ TEST_F(StudentImport, APathTypedIntoTheFileBoxIsTheWorkbookRead) {
     }
 }
 
+// The path already open, confirmed again without a change (Enter in the
+// box, or leaving it), is not opened again: the sheet picked and its preview
+// stay.
+TEST_F(StudentImport, ThePathAlreadyOpenConfirmedAgainKeepsTheSheetAndItsPreview) {
+    chooseFile(kData + "/students.xlsx");
+    pickSheet("Sebagian");
+    ASSERT_EQ(previewCount(), 1);
+    for (const Confirm how : {Confirm::Enter, Confirm::Leave}) {
+        SCOPED_TRACE(how == Confirm::Enter ? "Enter" : "leaving the box");
+        clickIntoPathBox();
+        messages.clear();
+        confirmPath(how);
+        EXPECT_TRUE(messages.shown().empty()) << qPrintable(messages.texts().join("|"));
+        EXPECT_EQ(sheets(), (QStringList{"Siswa", "Sebagian"}));
+        EXPECT_EQ(control<QComboBox>("cmbSheets")->currentText(), "Sebagian");
+        ASSERT_EQ(previewCount(), 1);
+        EXPECT_EQ(previewCell(0, 1), "P01");
+    }
+}
+
 // PROSES pressed right after typing a path imports nothing of the workbook
 // chosen before; the click left the box, so the typed path is opened.
 TEST_F(StudentImport, ProsesRightAfterTypingStoresNothingOfTheEarlierWorkbook) {

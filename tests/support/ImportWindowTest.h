@@ -46,15 +46,20 @@ protected:
         dialogs.choose(path);
         click("CmdCari");
     }
-    // Types `path` over the file box's text as a user does: a click into the
-    // box of the active window, Ctrl+A, Backspace, the keys. Nothing is
-    // confirmed yet.
-    void typePath(const QString& path) {
+    // A click into the file box of the active window: the cursor is in it.
+    void clickIntoPathBox() {
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form));
         QLineEdit* box = control<QLineEdit>("txtExcelFile");
         QTest::mouseClick(box, Qt::LeftButton);
         ASSERT_TRUE(box->hasFocus());
+    }
+    // Types `path` over the file box's text as a user does: a click into the
+    // box of the active window, Ctrl+A, Backspace, the keys. Nothing is
+    // confirmed yet.
+    void typePath(const QString& path) {
+        clickIntoPathBox();
+        QLineEdit* box = control<QLineEdit>("txtExcelFile");
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(box, Qt::Key_Backspace);
         typeText(box, path);
