@@ -623,7 +623,7 @@ TEST_F(StudentImport, BadWorkbooksGetAClearMessageAndChangeNothingStored) {
         {emptyXls, "file kosong"},
         {emptyXlsx, "file kosong"},
         {picture, "bukan workbook Excel"},
-        {dir + "truncated.xlsx", "zip"},
+        {dir + "truncated.xlsx", "isi file bukan arsip zip"},  // a download cut off: no table of contents
         {dir + "broken.xls", ".xls"},
         {dir + "crash-freexl.xls", "berhenti mendadak"},  // the library crashes in the reader process
     };
@@ -639,6 +639,7 @@ TEST_F(StudentImport, BadWorkbooksGetAClearMessageAndChangeNothingStored) {
         const QString text = messages.texts().first();
         EXPECT_TRUE(text.contains("tidak dapat dibuka") && text.contains(c.path) && text.contains(c.says))
             << qPrintable(text);
+        EXPECT_FALSE(text.contains("kesalahan zip nomor")) << qPrintable(text);  // a library's number says nothing
         EXPECT_TRUE(Indonesian(text, {c.path}));
     }
     // Workbooks whose sheet goes beyond what a sheet holds: said at the sheet's
