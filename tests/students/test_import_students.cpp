@@ -8,11 +8,13 @@
 // students-nosheets.xlsx is a package without sheets.
 #include "support/ImportWindowTest.h"
 
+#include "core/RefusalText.h"
 #include "platform/FileDialog.h"
 #include "platform/SheetReader.h"
 #include "platform/Shell.h"
 #include "platform/WorkbookWriter.h"
 #include "students/AaSiswaImport.h"
+#include "support/StationClient.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -465,6 +468,41 @@ TEST_F(StudentImport, ARunTheFileStopsCountsTheRowsLeftUnwrittenOnce) {
     EXPECT_TRUE(Indonesian(text));
     ASSERT_EQ(messages.shown().size(), 2u);
     EXPECT_EQ(messages.shown()[1].icon, MessageBox::Icon::Warning);
+}
+
+// A batch the file refuses at its commit (another station, a process of its
+// own, reads the file past the busy wait): none of its rows is stored, and
+// each sheet row is counted once in the closing message, the rows of that
+// batch refused on their own among those not stored.
+TEST_F(StudentImport, ABatchTheFileRefusesAtItsCommitCountsEachSheetRowOnce) {
+    chooseFile(workbook("dibaca.xlsx", "Siswa",
+                        {{1, {"Kode", "Nama"}},
+                         {2, {"", "Tanpa Kode"}},       // refused on its own, then not stored with its batch
+                         {3, {"S1", "Ani"}},            // row 4 empty
+                         {5, {"S2", QString(251, 'n')}},  // refused on its own too
+                         {6, {"S3", "Cici"}}}));
+    pickSheet("Siswa");
+    ASSERT_EQ(previewCount(), 5);  // the sheet's rows 2 to 6
+    StationClient other(QStringLiteral(FILE_STATION), DatabasePath);
+    ASSERT_TRUE(other.started());
+    other.send("read");
+    ASSERT_EQ(other.until("done"), (QStringList{"reading 0", "done 1"}));
+    QString text;
+    {
+        const ShortBusyWait shortWait;
+        text = proses();
+    }
+    other.send("end");
+    EXPECT_EQ(other.until("done"), QStringList{"done 1"});
+    EXPECT_EQ(count(), "0");
+    const QString counts = text.section("\r\n", 1, 1);
+    int counted = 0;
+    for (const QRegularExpressionMatch& m : QRegularExpression("(\\d+) baris").globalMatch(counts))
+        counted += m.captured(1).toInt();
+    EXPECT_EQ(counted, 5) << qPrintable(counts);
+    EXPECT_EQ(text, kDone + "\r\n0 baris tersimpan, 0 baris ditolak, 4 baris tidak tersimpan karena import berhenti, "
+                            "1 baris kosong dilewati.\r\nImport berhenti di baris 2: " +
+                        RefusalText(Refusal::Busy) + ".");
 }
 
 // A new student needs SiswaA, a change of a stored one SiswaB: the holiday
