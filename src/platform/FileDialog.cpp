@@ -55,6 +55,7 @@ bool FileDialog::showOpen(QWidget* parent) {
 ScriptedFileDialogs::ScriptedFileDialogs() {
     FileDialog::setHandler([this](const FileDialog::Asked& a) -> std::optional<QString> {
         asked_.push_back(a);
+        if (takeEvents_) QCoreApplication::processEvents();
         if (answers_.empty()) return std::nullopt;
         const Answer next = answers_.front();
         answers_.pop_front();

@@ -50,6 +50,9 @@ public:
     ScriptedFileDialogs& operator=(const ScriptedFileDialogs&) = delete;
     void choose(const QString& path) { answers_.push_back({false, path}); }
     void cancel() { answers_.push_back({true, QString()}); }
+    // From now on each dialog first takes the events posted before it was
+    // shown, as the real dialog's own event loop does while it is open.
+    void takeEventsWhileOpen() { takeEvents_ = true; }
     const std::vector<FileDialog::Asked>& asked() const { return asked_; }
 private:
     struct Answer {
@@ -58,4 +61,5 @@ private:
     };
     std::deque<Answer> answers_;
     std::vector<FileDialog::Asked> asked_;
+    bool takeEvents_ = false;
 };

@@ -153,7 +153,8 @@ TEST_F(HolidayImport, RowsAreWrittenOnlyAsTheUsersRightsAllow) {
 
 // The holiday window is the same window: the workbook chosen before goes with
 // its sheets and preview at the first key typed into the file box, and the
-// typed path, confirmed with Enter, is the workbook read and imported.
+// typed path, confirmed with Enter, is the workbook read and imported; a
+// choice in the file dialog after typing takes the typed path's place.
 TEST_F(HolidayImport, APathTypedIntoTheFileBoxIsTheWorkbookRead) {
     const QString first = workbook("pertama", {"Kode", "Nama"}, {{"2024A", "Lama"}});
     const QString second = workbook("kedua", {"Kode", "Nama"}, {{"2025B", "Baru"}});
@@ -171,4 +172,9 @@ TEST_F(HolidayImport, APathTypedIntoTheFileBoxIsTheWorkbookRead) {
     click("CmdProses");
     EXPECT_EQ(messages.texts().value(1), doneText(1, 0));
     EXPECT_EQ(column("SELECT Kode FROM Libur"), QStringList{"2025B"});
+
+    // Typed halfway, then the file dialog: its choice, and nothing said of the typed path.
+    expectTheFileDialogToTakeThePlaceOfATypedPath(first, {"Libur"});
+    pickSheet(QStringLiteral("Libur"));
+    EXPECT_EQ(previewCell(0, 1), "2024A");
 }

@@ -2,10 +2,12 @@
 // their row and time limits, each committed before the caller's events run;
 // a refused batch leaves none of its rows, a refused row none of its
 // statements; one run at a time. Runs of rowid ranges: in order, each range
-// sized by the time of the batches before, a refused range left whole.
+// sized by the time of the batches before, a refused range left whole, a
+// station waiting for the file let in between two ranges.
 #include "support/Fixture.h"
 
 #include "platform/BatchWriter.h"
+#include "support/StationClient.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -445,4 +447,36 @@ TEST_F(BatchWriterTest, ARefusedRangeLeavesNoneOfItsKeys) {
         EXPECT_EQ(done.back(), 10000) << c.name;
         EXPECT_FALSE(db().inTransaction()) << c.name;
     }
+}
+
+// A run of ranges ("Hapus Data") pauses after each committed batch as a run
+// of rows does: another station, a process of its own that begins to wait
+// for the file while the first range holds it, takes its turn before the
+// run's last range begins, not after the run.
+TEST_F(BatchWriterTest, AStationWaitingForTheFileTakesItsTurnBetweenTwoRanges) {
+    addStudents(db(), 7000);
+    StationClient other(QStringLiteral(FILE_STATION), DatabasePath);
+    ASSERT_TRUE(other.started());
+    BatchWriter::Options options;
+    options.clock = [] { return qint64(0); };  // ranges of 1000, 2000 and 4000 keys
+    BatchWriter writer(MainConnection, options);
+    std::vector<bool> theirsIn;  // the other station's row was in the file when each range began
+    QStringList said;
+    const BatchWriter::Result r = writer.runRange(1, 7000, [&](WriteUnit& unit, long long from, long long to) {
+        theirsIn.push_back(unit.query(QStringLiteral("SELECT count(*) FROM Siswa WHERE Kode = 'STATION'")).text(0, 0) ==
+                           QLatin1String("1"));
+        if (from == 1) {
+            // The first range holds the file until the other station waits for it.
+            other.send(QStringLiteral("add STATION"));
+            said << other.until(QStringLiteral("waiting"));
+        }
+        return unit.run(kDeleteRange, {from, to});
+    });
+    said << other.until(QStringLiteral("done"));
+    EXPECT_EQ(said, (QStringList{"waiting", "done 1"}));
+    EXPECT_EQ(r.changes, 7000);
+    ASSERT_EQ(theirsIn.size(), 3u);
+    EXPECT_FALSE(theirsIn.front());
+    EXPECT_TRUE(theirsIn.back()) << "the other station waited until the run had ended";
+    EXPECT_EQ(column(QStringLiteral("SELECT Kode FROM Siswa")), QStringList{"STATION"});
 }

@@ -8,11 +8,13 @@
 // students-nosheets.xlsx is a package without sheets.
 #include "support/ImportWindowTest.h"
 
+#include "core/RefusalText.h"
 #include "platform/FileDialog.h"
 #include "platform/SheetReader.h"
 #include "platform/Shell.h"
 #include "platform/WorkbookWriter.h"
 #include "students/AaSiswaImport.h"
+#include "support/StationClient.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -301,6 +304,26 @@ TEST_F(StudentImport, APathTypedIntoTheFileBoxIsTheWorkbookRead) {
     }
 }
 
+// The path already open, confirmed again without a change (Enter in the
+// box, or leaving it), is not opened again: the sheet picked and its preview
+// stay.
+TEST_F(StudentImport, ThePathAlreadyOpenConfirmedAgainKeepsTheSheetAndItsPreview) {
+    chooseFile(kData + "/students.xlsx");
+    pickSheet("Sebagian");
+    ASSERT_EQ(previewCount(), 1);
+    for (const Confirm how : {Confirm::Enter, Confirm::Leave}) {
+        SCOPED_TRACE(how == Confirm::Enter ? "Enter" : "leaving the box");
+        clickIntoPathBox();
+        messages.clear();
+        confirmPath(how);
+        EXPECT_TRUE(messages.shown().empty()) << qPrintable(messages.texts().join("|"));
+        EXPECT_EQ(sheets(), (QStringList{"Siswa", "Sebagian"}));
+        EXPECT_EQ(control<QComboBox>("cmbSheets")->currentText(), "Sebagian");
+        ASSERT_EQ(previewCount(), 1);
+        EXPECT_EQ(previewCell(0, 1), "P01");
+    }
+}
+
 // PROSES pressed right after typing a path imports nothing of the workbook
 // chosen before; the click left the box, so the typed path is opened.
 TEST_F(StudentImport, ProsesRightAfterTypingStoresNothingOfTheEarlierWorkbook) {
@@ -348,12 +371,7 @@ TEST_F(StudentImport, ATypedPathIsSaidAsAChosenOneAndTheFileDialogStillChooses) 
     EXPECT_EQ(messages.shown()[0].title, "Error occured");
 
     // Typed halfway, then the file dialog: its choice, and nothing said of the typed path.
-    typePath(file("setengah"));
-    messages.clear();
-    chooseFile(wbB);
-    EXPECT_TRUE(messages.shown().empty()) << qPrintable(messages.texts().join("|"));
-    EXPECT_EQ(control<QLineEdit>("txtExcelFile")->text(), wbB);
-    EXPECT_EQ(sheets(), QStringList{"Siswa"});
+    expectTheFileDialogToTakeThePlaceOfATypedPath(wbB, {"Siswa"});
     // Typed, then the file dialog cancelled: the typed path is opened.
     typePath(wbC);
     dialogs.cancel();
@@ -450,6 +468,41 @@ TEST_F(StudentImport, ARunTheFileStopsCountsTheRowsLeftUnwrittenOnce) {
     EXPECT_TRUE(Indonesian(text));
     ASSERT_EQ(messages.shown().size(), 2u);
     EXPECT_EQ(messages.shown()[1].icon, MessageBox::Icon::Warning);
+}
+
+// A batch the file refuses at its commit (another station, a process of its
+// own, reads the file past the busy wait): none of its rows is stored, and
+// each sheet row is counted once in the closing message, the rows of that
+// batch refused on their own among those not stored.
+TEST_F(StudentImport, ABatchTheFileRefusesAtItsCommitCountsEachSheetRowOnce) {
+    chooseFile(workbook("dibaca.xlsx", "Siswa",
+                        {{1, {"Kode", "Nama"}},
+                         {2, {"", "Tanpa Kode"}},       // refused on its own, then not stored with its batch
+                         {3, {"S1", "Ani"}},            // row 4 empty
+                         {5, {"S2", QString(251, 'n')}},  // refused on its own too
+                         {6, {"S3", "Cici"}}}));
+    pickSheet("Siswa");
+    ASSERT_EQ(previewCount(), 5);  // the sheet's rows 2 to 6
+    StationClient other(QStringLiteral(FILE_STATION), DatabasePath);
+    ASSERT_TRUE(other.started());
+    other.send("read");
+    ASSERT_EQ(other.until("done"), (QStringList{"reading 0", "done 1"}));
+    QString text;
+    {
+        const ShortBusyWait shortWait;
+        text = proses();
+    }
+    other.send("end");
+    EXPECT_EQ(other.until("done"), QStringList{"done 1"});
+    EXPECT_EQ(count(), "0");
+    const QString counts = text.section("\r\n", 1, 1);
+    int counted = 0;
+    for (const QRegularExpressionMatch& m : QRegularExpression("(\\d+) baris").globalMatch(counts))
+        counted += m.captured(1).toInt();
+    EXPECT_EQ(counted, 5) << qPrintable(counts);
+    EXPECT_EQ(text, kDone + "\r\n0 baris tersimpan, 0 baris ditolak, 4 baris tidak tersimpan karena import berhenti, "
+                            "1 baris kosong dilewati.\r\nImport berhenti di baris 2: " +
+                        RefusalText(Refusal::Busy) + ".");
 }
 
 // A new student needs SiswaA, a change of a stored one SiswaB: the holiday
@@ -608,7 +661,7 @@ TEST_F(StudentImport, BadWorkbooksGetAClearMessageAndChangeNothingStored) {
         {emptyXls, "file kosong"},
         {emptyXlsx, "file kosong"},
         {picture, "bukan workbook Excel"},
-        {dir + "truncated.xlsx", "zip"},
+        {dir + "truncated.xlsx", "isi file bukan arsip zip"},  // a download cut off: no table of contents
         {dir + "broken.xls", ".xls"},
         {dir + "crash-freexl.xls", "berhenti mendadak"},  // the library crashes in the reader process
     };
@@ -624,6 +677,7 @@ TEST_F(StudentImport, BadWorkbooksGetAClearMessageAndChangeNothingStored) {
         const QString text = messages.texts().first();
         EXPECT_TRUE(text.contains("tidak dapat dibuka") && text.contains(c.path) && text.contains(c.says))
             << qPrintable(text);
+        EXPECT_FALSE(text.contains("kesalahan zip nomor")) << qPrintable(text);  // a library's number says nothing
         EXPECT_TRUE(Indonesian(text, {c.path}));
     }
     // Workbooks whose sheet goes beyond what a sheet holds: said at the sheet's

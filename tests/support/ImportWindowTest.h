@@ -22,6 +22,10 @@ protected:
         TandaraTest::SetUp();
         makeDatabase();
         RunWithoutLogin = true;  // every right, as on a first run; a rights test logs in
+        // The file dialog is open while the window's posted work runs, as
+        // the real one is: what a click on "Cari File Excel" started runs
+        // before the choice comes back.
+        dialogs.takeEventsWhileOpen();
         form = new Form;
         form->resize(1200, 800);
         form->show();
@@ -42,15 +46,20 @@ protected:
         dialogs.choose(path);
         click("CmdCari");
     }
-    // Types `path` over the file box's text as a user does: a click into the
-    // box of the active window, Ctrl+A, Backspace, the keys. Nothing is
-    // confirmed yet.
-    void typePath(const QString& path) {
+    // A click into the file box of the active window: the cursor is in it.
+    void clickIntoPathBox() {
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form));
         QLineEdit* box = control<QLineEdit>("txtExcelFile");
         QTest::mouseClick(box, Qt::LeftButton);
         ASSERT_TRUE(box->hasFocus());
+    }
+    // Types `path` over the file box's text as a user does: a click into the
+    // box of the active window, Ctrl+A, Backspace, the keys. Nothing is
+    // confirmed yet.
+    void typePath(const QString& path) {
+        clickIntoPathBox();
+        QLineEdit* box = control<QLineEdit>("txtExcelFile");
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(box, Qt::Key_Backspace);
         typeText(box, path);
@@ -62,6 +71,18 @@ protected:
         QLineEdit* box = control<QLineEdit>("txtExcelFile");
         QTest::keyClick(box, how == Confirm::Enter ? Qt::Key_Return : Qt::Key_Tab);
         settle();
+    }
+    // A path typed halfway (the first half of `chosen`), then "Cari File
+    // Excel" choosing `chosen`: the chosen workbook is opened and its sheets
+    // `itsSheets` listed, and the typed path never was (nothing is said of
+    // it). Leaving the box for that button confirms nothing.
+    void expectTheFileDialogToTakeThePlaceOfATypedPath(const QString& chosen, const QStringList& itsSheets) {
+        typePath(chosen.left(chosen.size() / 2));
+        messages.clear();
+        chooseFile(chosen);
+        EXPECT_TRUE(messages.shown().empty()) << qPrintable(messages.texts().join("|"));
+        EXPECT_EQ(control<QLineEdit>("txtExcelFile")->text(), chosen);
+        EXPECT_EQ(sheets(), itsSheets);
     }
     QStringList sheets() {
         QStringList s;
