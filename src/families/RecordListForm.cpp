@@ -425,8 +425,7 @@ void RecordListForm::fill(const RecordStore::Statement& statement, bool search) 
 }
 
 void RecordListForm::IsiLV1() {
-    shown_ = currentState(false);
-    fill(shown_->statement, false);
+    fill(filteredStatement(), false);
     if (d_.variant == ListVariant::MasterData && list_->rowCount() == 0) WarnaKosong();
     if (d_.variant == ListVariant::Attendance) PaintListStripes();
 }
@@ -455,8 +454,7 @@ bool RecordListForm::isFillerRow(int row) const {
 }
 
 void RecordListForm::Pencarian() {
-    shown_ = currentState(true);
-    fill(shown_->statement, true);
+    fill(searchStatement(), true);
 }
 
 void RecordListForm::Tampilkan(int filter) {
@@ -622,9 +620,7 @@ std::vector<QStringList> RecordListForm::rowsAsShown(bool withNumber) const {
     return rows;
 }
 
-std::vector<ListExport::Filter> RecordListForm::filterStates() const { return shown().filters; }
-
-std::vector<ListExport::Filter> RecordListForm::currentFilterStates() const {
+std::vector<ListExport::Filter> RecordListForm::filterStates() const {
     std::vector<ListExport::Filter> out;
     for (size_t i = 0; i < d_.filters.size(); ++i) out.push_back({reportLabel(i), combos_[i]->currentText()});
     return out;
@@ -641,31 +637,10 @@ QComboBox* RecordListForm::filterCombo(int filter) const {
     return filter >= 0 && filter < static_cast<int>(combos_.size()) ? combos_[static_cast<size_t>(filter)] : nullptr;
 }
 
-// ---- What filled the list, and the exports that read it -----------------
-
-RecordListForm::Shown RecordListForm::currentState(bool search) const {
-    Shown s;
-    s.search = search;
-    if (search) {
-        s.statement = searchStatement();
-        // The search passes over the filters and the date range.
-        for (size_t i = 0; i < d_.filters.size(); ++i) s.filters.push_back({reportLabel(i), kSemua});
-        s.filters.push_back({QStringLiteral("Cari"), txtCari_->text()});
-    } else {
-        s.statement = filteredStatement();
-        s.filters = currentFilterStates();
-        s.range = dateRange();
-    }
-    s.from = rangeFrom();
-    s.to = rangeTo();
-    return s;
-}
-
-const RecordListForm::Shown& RecordListForm::shown() const {
-    // Before the first fill the exports read the controls as they stand.
-    if (!shown_) shown_ = currentState(false);
-    return *shown_;
-}
+// ---- The exports ------------------------------------------------------------
+// Each reads the window at the moment of its click: the rows the list shows
+// (after a search, the search's rows), the filter combos' texts and the date
+// range's controls as they stand. The search box is never a filter of theirs.
 
 std::vector<QStringList> RecordListForm::rowsCapped(int cap) const {
     std::vector<QStringList> rows = rowsAsShown();
@@ -677,23 +652,25 @@ std::vector<QStringList> RecordListForm::rowsCapped(int cap) const {
 
 void RecordListForm::Eksport() {
     const ListExports& x = d_.exports;
-    ListExport::ExportSelection(x.name, x.columns, RecordStore::Records(shown().statement), x.columns);
+    // The selection of the filter combos as they stand, the search not applied.
+    ListExport::ExportSelection(x.name, x.columns, queryFiltered(), x.columns);
 }
 
 void RecordListForm::EksportHTML() {
     const ListExports& x = d_.exports;
     if (d_.variant == ListVariant::MasterData) {
-        ListExport::ExportShownRows(x.name, x.title, shown().filters, rowsCapped(x.printColumnCap));
+        ListExport::ExportShownRows(x.name, x.title, filterStates(), rowsCapped(x.printColumnCap));
         return;
     }
     ListExport::HtmlReport report;
     report.name = x.name;
     report.title = x.title;
+    // The range while "Filter Tanggal" is checked, from the two pickers.
     QString range;
-    if (shown().range)
-        range = shown().range->from.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" s/d ") +
-                shown().range->to.toString(QStringLiteral("dd-MM-yyyy"));
-    report.info = ListExport::AttendanceStamp(range, shown().filters);
+    if (const auto r = dateRange())
+        range = r->from.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" s/d ") +
+                r->to.toString(QStringLiteral("dd-MM-yyyy"));
+    report.info = ListExport::AttendanceStamp(range, filterStates());
     report.emptyPreBlock = true;
     report.rows = rowsCapped(x.printColumnCap);
     ListExport::ExportHtml(report);
@@ -705,8 +682,8 @@ void RecordListForm::EksportLV1() {
     wb.name = x.name;
     QString range;
     if (!d_.dateRangeColumn.isEmpty())
-        range = QStringLiteral("Mulai Tgl:") + shown().from.toString(QStringLiteral("M/d/yyyy")) +
-                QStringLiteral("  Sampai Tgl:") + shown().to.toString(QStringLiteral("M/d/yyyy"));
+        range = QStringLiteral("Mulai Tgl:") + rangeFrom().toString(QStringLiteral("M/d/yyyy")) +
+                QStringLiteral("  Sampai Tgl:") + rangeTo().toString(QStringLiteral("M/d/yyyy"));
     wb.leadRows = {ReportHeader1, ReportHeader2, ReportHeader3, QStringLiteral("  "), range, QStringLiteral("  ")};
     wb.captions = x.listCaptions;
     for (QStringList& r : rowsCapped(x.listColumnCap)) wb.rows.push_back(QVariantList(r.begin(), r.end()));

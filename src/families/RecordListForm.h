@@ -100,18 +100,22 @@ struct ListButton {
 std::vector<ListButton> AttendanceExportButtons(const ControlLook& look);
 
 // The exports of a member, as the set of its variant.
-//  - Master data: "Eksport ke Excel" (Eksport) writes the selection that
-//    filled the list, the stored values of `columns` under their names;
-//    "Eksport ke HTML" (EksportHTML) writes the rows shown under the print
-//    stamp and the filters' texts.
+//  - Master data: "Eksport ke Excel" (Eksport) writes the selection of the
+//    filter combos, the stored values of `columns` under their names; the
+//    search box is not applied, so after a search the workbook still holds
+//    the filters' rows. "Eksport ke HTML" (EksportHTML) writes the rows shown
+//    under the print stamp and the filter combos' texts.
 //  - Attendance: "Eksport Daftar" (EksportLV1) writes the rows shown under the
-//    report header lines (and the date range, when the member has one);
-//    "Eksport Semua" (EksportAll) writes every stored row, the values of
-//    `columns` under their names, dates as date cells; "Cetak Daftar"
-//    (EksportHTML) writes the rows shown under "Tanggal Cetak:", the date
-//    range and the filters' texts.
-// Every export reads the state that filled the list, never a filter text
-// typed or reset since: what it writes agrees with the rows shown.
+//    report header lines (and the two pickers' dates, when the member has a
+//    date range); "Eksport Semua" (EksportAll) writes every stored row, the
+//    values of `columns` under their names, dates as date cells; "Cetak
+//    Daftar" (EksportHTML) writes the rows shown under "Tanggal Cetak:", the
+//    pickers' range while "Filter Tanggal" is checked, and the filter combos'
+//    texts.
+// Every export reads the window at the moment of its click: the filter
+// combos' texts and the date range's controls as they stand (a text typed and
+// not yet applied, a combo put back to "SEMUA" on entering it), and the rows
+// the list shows, after a search the search's rows.
 struct ListExports {
     QString name;         // the files' base name: "Siswa" gives xls/Siswa-<stamp>.xlsx and htm/Siswa.htm
     QString title;        // the report's title: "SISWA"
@@ -195,10 +199,10 @@ public:
     // included; without the running number unless asked for.
     QStringList headersAsShown(bool withNumber = false) const;
     std::vector<QStringList> rowsAsShown(bool withNumber = false) const;
-    // The filters' report labels and texts that filled the list (after a
-    // search: every filter "SEMUA", then "Cari" with the searched text).
+    // The filters' report labels and the combos' texts as they stand.
     std::vector<ListExport::Filter> filterStates() const;
-    // The selection that fills the list (the filters and the date range).
+    // The selection of the filters and the date range as they stand: what
+    // IsiLV1 fills the list with, and "Eksport ke Excel" writes.
     RecordSet queryFiltered() const;
     // The statements IsiLV1 and Pencarian run, as they stand now.
     RecordStore::Statement filteredStatement() const;
@@ -241,20 +245,6 @@ private:
     void echoDates();
     std::vector<RecordStore::Filter> filterValues() const;
     QString reportLabel(size_t filter) const;
-    std::vector<ListExport::Filter> currentFilterStates() const;
-
-    // The state that filled the list: its statement, the filter texts, the
-    // date range. The exports read it, so they agree with the rows shown even
-    // when a filter's text was typed or reset since.
-    struct Shown {
-        bool search = false;
-        RecordStore::Statement statement;
-        std::vector<ListExport::Filter> filters;
-        std::optional<RecordStore::DateRange> range;
-        QDate from, to;  // the pickers, switched on or not
-    };
-    Shown currentState(bool search) const;
-    const Shown& shown() const;
     std::vector<QStringList> rowsCapped(int cap) const;
 
     RecordListDescription d_;
@@ -277,5 +267,4 @@ private:
     QLineEdit* infoTanggal2_ = nullptr;
     QPointer<RecordInputForm> dialog_;
     QMetaObject::Connection subWindowState_;
-    mutable std::optional<Shown> shown_;
 };

@@ -436,8 +436,8 @@ TEST_F(DailyExports, CetakDaftarPrintsTheRowsShownEscapedWithTheRangeWhileItIsOn
     open();
     in<QComboBox>("TxtSiswaKelas")->setEditText("X&1");
     clickIn(list, "CmdRefresh");
-    // A text typed and not yet applied is not what the rows were filled by:
-    // the print names the filters of the rows it holds.
+    // A text typed and not yet applied: the print shows it, over the rows of
+    // the list's last fill.
     in<QComboBox>("TxtSiswaJurusan")->setEditText("IPA \"1\"");
     clickIn(list, "CmdEksportHTML");
     const QString path = file("htm/Presensi.htm");
@@ -449,7 +449,7 @@ TEST_F(DailyExports, CetakDaftarPrintsTheRowsShownEscapedWithTheRangeWhileItIsOn
         "<br>" + CRLF + "<br>" + CRLF + "<strong>PRESENSI</strong>" + CRLF + "<br>" + CRLF + "<pre>" + CRLF +
         "Tanggal Cetak: Senin, 27-05-2024 14:35" + CRLF +
         "27-04-2024 s/d 27-05-2024  Tgl:SEMUA  Bln:SEMUA  Thn:SEMUA  SiswaKode:SEMUA  SiswaNama:SEMUA  "
-        "SiswaKelas:X&amp;1  SiswaJurusan:SEMUA  SiswaTA:SEMUA" +
+        "SiswaKelas:X&amp;1  SiswaJurusan:IPA &quot;1&quot;  SiswaTA:SEMUA" +
         CRLF + "</pre>" + CRLF + "<pre>" + CRLF + CRLF + "</pre>" + CRLF + "<hr>" + CRLF + "<table>" + CRLF + CRLF +
         "  <tr>" + CRLF + "    <td>20240527-S1</td>" + CRLF + "    <td>5/27/2024</td>" + CRLF +
         "    <td>27-05-2024 07:05:09</td>" + CRLF + "    <td>27</td>" + CRLF + "    <td>05</td>" + CRLF +

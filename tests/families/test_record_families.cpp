@@ -532,7 +532,7 @@ QString cellXml(const QString& path, const QString& cell) {
 
 }  // namespace
 
-TEST_F(AttendanceVariant, TheAttendanceExportsAreTheDescriptionsAndReadWhatFilledTheList) {
+TEST_F(AttendanceVariant, TheAttendanceExportsAreTheDescriptionsAndReadTheWindowAsItStands) {
     ReportHeader1 = "sma harapan";
     ReportHeader2 = "Jl. Mawar";
     ReportHeader3 = "Kota";
@@ -550,7 +550,7 @@ TEST_F(AttendanceVariant, TheAttendanceExportsAreTheDescriptionsAndReadWhatFille
     tgl->setEditText("27");
     QTest::mouseClick(list->findChild<QPushButton*>("CmdRefresh"), Qt::LeftButton);
     ASSERT_EQ(keys(), QStringList{"A1"});
-    // Entering the combo puts "SEMUA" back; the list and every export keep "27".
+    // Entering the combo puts "SEMUA" back; the list keeps the rows of "27".
     tgl->setFocus();
     settle();
     EXPECT_EQ(tgl->currentText(), "SEMUA");
@@ -576,7 +576,8 @@ TEST_F(AttendanceVariant, TheAttendanceExportsAreTheDescriptionsAndReadWhatFille
     EXPECT_EQ(CellLooks(daftar).value("A7"), "bold blue");
     EXPECT_EQ(CellLooks(daftar).value("B7"), "bold blue");
 
-    // "Cetak Daftar": the print stamp, the range, each filter by its report label.
+    // "Cetak Daftar": the print stamp, the range, each filter by its report
+    // label with its combo's text as it stands, and the rows shown.
     QTest::mouseClick(list->findChild<QPushButton*>("CmdEksportHTML"), Qt::LeftButton);
     EXPECT_EQ(OpenedFiles().last(), file("htm/Presensi.htm"));
     QFile html(file("htm/Presensi.htm"));
@@ -584,13 +585,14 @@ TEST_F(AttendanceVariant, TheAttendanceExportsAreTheDescriptionsAndReadWhatFille
     const QString text = QString::fromUtf8(html.readAll());
     EXPECT_TRUE(text.contains("<strong>PRESENSI</strong>"));
     EXPECT_TRUE(text.contains("<pre>\r\nTanggal Cetak: Senin, 27-05-2024 14:35\r\n"
-                              "27-04-2024 s/d 27-05-2024  Tgl:27  Bln:SEMUA  Thn:SEMUA  SiswaKode:SEMUA  SiswaNama:SEMUA  "
+                              "27-04-2024 s/d 27-05-2024  Tgl:SEMUA  Bln:SEMUA  Thn:SEMUA  SiswaKode:SEMUA  SiswaNama:SEMUA  "
                               "SiswaKelas:SEMUA  SiswaJurusan:SEMUA  SiswaTA:SEMUA\r\n</pre>\r\n<pre>\r\n\r\n</pre>"))
         << qPrintable(text);
     EXPECT_EQ(text.count("<tr>"), 1);
     EXPECT_TRUE(text.contains("<td>A1</td>"));
 
-    // A search fills the list from the whole table: the print says so.
+    // A search fills the list from the whole table: the print holds its rows,
+    // under the range and the combos as they stand.
     auto* cari = list->findChild<QLineEdit*>("TxtCari");
     cari->setText("S");
     QTest::keyClick(cari, Qt::Key_Return);
@@ -599,8 +601,9 @@ TEST_F(AttendanceVariant, TheAttendanceExportsAreTheDescriptionsAndReadWhatFille
     html.close();
     ASSERT_TRUE(html.open(QIODevice::ReadOnly));
     const QString searched = QString::fromUtf8(html.readAll());
-    EXPECT_TRUE(searched.contains("Tanggal Cetak: Senin, 27-05-2024 14:35\r\n  Tgl:SEMUA  Bln:SEMUA  Thn:SEMUA  SiswaKode:SEMUA  "
-                                  "SiswaNama:SEMUA  SiswaKelas:SEMUA  SiswaJurusan:SEMUA  SiswaTA:SEMUA  Cari:S\r\n"))
+    EXPECT_TRUE(searched.contains("Tanggal Cetak: Senin, 27-05-2024 14:35\r\n27-04-2024 s/d 27-05-2024  Tgl:SEMUA  "
+                                  "Bln:SEMUA  Thn:SEMUA  SiswaKode:SEMUA  SiswaNama:SEMUA  SiswaKelas:SEMUA  "
+                                  "SiswaJurusan:SEMUA  SiswaTA:SEMUA\r\n</pre>"))
         << qPrintable(searched);
     EXPECT_EQ(searched.count("<tr>"), 3);
 

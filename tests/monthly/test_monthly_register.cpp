@@ -670,6 +670,7 @@ TEST_F(MonthlyExports, CetakDaftarPrintsAllThirtyOneDaysOfTheRowsShownEscaped) {
     open();
     combo("TxtSiswaKelas")->setEditText("X&1");
     refresh();
+    // A text typed and not applied shows in the filter line as it stands.
     combo("TxtSiswaJurusan")->setEditText("typed, not applied");
     clickIn(list, "CmdEksportHTML");
     const QString path = file("htm/PresensiBulan.htm");
@@ -687,7 +688,8 @@ TEST_F(MonthlyExports, CetakDaftarPrintsAllThirtyOneDaysOfTheRowsShownEscaped) {
         CRLF + "<strong>SMA HARAPAN</strong>" + CRLF + "<br>Jl. Mawar &lt;1&gt; &amp; 2" + CRLF + "<br>Telp 08" +
         CRLF + "<br>" + CRLF + "<br>" + CRLF + "<strong>PRESENSIBULAN</strong>" + CRLF + "<br>" + CRLF + "<pre>" +
         CRLF + "Tanggal Cetak: Senin, 27-05-2024 14:35" + CRLF +
-        "  SiswaKode:SEMUA  SiswaNama:SEMUA  SiswaKelas:X&amp;1  SiswaJurusan:SEMUA  SiswaTA:SEMUA  Bln:05  Thn:2024" +
+        "  SiswaKode:SEMUA  SiswaNama:SEMUA  SiswaKelas:X&amp;1  SiswaJurusan:typed, not applied  SiswaTA:SEMUA  Bln:05  "
+        "Thn:2024" +
         CRLF + "</pre>" + CRLF + "<pre>" + CRLF + CRLF + "</pre>" + CRLF + "<hr>" + CRLF + "<table>" + CRLF + CRLF +
         "  <tr>" + cells + CRLF + "  </tr>" + CRLF + CRLF + "</table>" + CRLF + "<hr>" + CRLF;
     EXPECT_EQ(text, expected);

@@ -86,45 +86,59 @@ TEST_F(StudentExports, HtmlReportShowsTheListedRowsUnderTheFilterTexts) {
     EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBF") + expected.toUtf8());
 }
 
-TEST_F(StudentExports, ExportsAgreeWithTheRowsShownWhateverTheCombosSayNow) {
+// Each export reads the window at its click: the workbook the selection of
+// the filter combos as they stand, the search never applied; the report the
+// rows the list shows, under the combos' texts as they stand.
+TEST_F(StudentExports, ExportsReadTheCombosAsTheyStandAndTheReportTheRowsShown) {
     fillRegister();
     ASSERT_EQ(shownColumn(1), (QStringList{"08", "S03"}));
     // Entering the filter combo puts "SEMUA" back; the list keeps its X-1 rows.
     focus(combo("TxtKelas"));
     EXPECT_EQ(combo("TxtKelas")->currentText(), "SEMUA");
     ASSERT_EQ(shownColumn(1), (QStringList{"08", "S03"}));
+    const auto workbookKeys = [] {
+        QString err;
+        SheetReader::Sheet sheet;
+        auto book = SheetReader::open(OpenedFiles().last(), &err);
+        EXPECT_TRUE(book && book->readSheet("Sheet1", &sheet, &err)) << qPrintable(err);
+        QStringList keys;
+        for (const QStringList& row : sheet.rows) keys << row.value(0);
+        return keys;
+    };
+    const auto report = [this] {
+        QFile f(file("htm/Siswa.htm"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(f.readAll());
+    };
 
     QTest::mouseClick(button("CmdEksport"), Qt::LeftButton);
     ASSERT_EQ(OpenedFiles().size(), 1) << qPrintable(messages.texts().join(" | "));
-    QString err;
-    SheetReader::Sheet sheet;
-    auto book = SheetReader::open(OpenedFiles().last(), &err);
-    ASSERT_TRUE(book && book->readSheet("Sheet1", &sheet, &err)) << qPrintable(err);
-    ASSERT_EQ(sheet.rows.size(), 2u);
-    EXPECT_EQ(sheet.rows[0].value(0), "08");
-    EXPECT_EQ(sheet.rows[1].value(0), "S03");
-
+    EXPECT_EQ(workbookKeys(), (QStringList{"08", "S02", "S03"}));
     QTest::mouseClick(button("CmdEksportHTML"), Qt::LeftButton);
-    QFile f(file("htm/Siswa.htm"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString html = QString::fromUtf8(f.readAll());
-    EXPECT_TRUE(html.contains("14:35   Kelas:X-1   Jurusan:SEMUA")) << qPrintable(html);
-    f.close();
+    QString html = report();
+    EXPECT_TRUE(html.contains("14:35   Kelas:SEMUA   Jurusan:SEMUA")) << qPrintable(html);
+    EXPECT_EQ(html.count("<tr>"), 2) << qPrintable(html);
+    EXPECT_FALSE(html.contains("<td>S02</td>")) << qPrintable(html);
 
-    // A search fills the list from the whole register: the workbook takes the
-    // same rows, and the report names the search.
+    // A search fills the list from the whole register: the workbook still
+    // holds the combos' selection, the report the search's row under the
+    // combos' texts, and nothing of the search.
     focus(cari());
     QTest::keyClicks(cari(), "Budi");
     QTest::keyClick(cari(), Qt::Key_Return);
     ASSERT_EQ(shownColumn(1), QStringList{"S02"});
     QTest::mouseClick(button("CmdEksport"), Qt::LeftButton);
-    book = SheetReader::open(OpenedFiles().last(), &err);
-    ASSERT_TRUE(book && book->readSheet("Sheet1", &sheet, &err)) << qPrintable(err);
-    ASSERT_EQ(sheet.rows.size(), 1u);
-    EXPECT_EQ(sheet.rows[0].value(0), "S02");
+    EXPECT_EQ(workbookKeys(), (QStringList{"08", "S02", "S03"}));
+    combo("TxtKelas")->setEditText("X-1");  // typed, not applied
+    QTest::mouseClick(button("CmdEksport"), Qt::LeftButton);
+    EXPECT_EQ(workbookKeys(), (QStringList{"08", "S03"}));
     QTest::mouseClick(button("CmdEksportHTML"), Qt::LeftButton);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains("14:35   Kelas:SEMUA   Jurusan:SEMUA   Jenjang:SEMUA   TA:SEMUA   NoAbsen:SEMUA   Cari:Budi"));
+    html = report();
+    EXPECT_TRUE(html.contains("14:35   Kelas:X-1   Jurusan:SEMUA   Jenjang:SEMUA   TA:SEMUA   NoAbsen:SEMUA" + CRLF +
+                              "</pre>"))
+        << qPrintable(html);
+    EXPECT_EQ(html.count("<tr>"), 1) << qPrintable(html);
+    EXPECT_TRUE(html.contains("<td>Budi</td>")) << qPrintable(html);
 }
 
 TEST_F(StudentExports, ImportButtonBringsTheOneImportWindowForward) {
