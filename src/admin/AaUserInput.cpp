@@ -122,8 +122,8 @@ void AaUserInput::IsiUser(const QString& kode) {
     editedKode_ = kode;
     const std::optional<Account> a = AccountStore::FindByKode(kode);
     if (!a) return;
-    TxtKode->setText(a->kode);
-    TxtNama->setText(a->nama);
+    FormKit::Fill(TxtKode, a->kode);
+    FormKit::Fill(TxtNama, a->nama);
     for (auto it = flags_.cbegin(); it != flags_.cend(); ++it) it.value()->setChecked(a->rights.granted(it.key()));
     TxtPassword->clear();
 }

@@ -69,8 +69,8 @@ void FfPengaturanHeader::fillFromGlobals() {
     const QString* headers[] = {&ReportHeader1, &ReportHeader2, &ReportHeader3, &ReportHeader4, &ReportHeader5};
     const QString* footers[] = {&ReportFooter1, &ReportFooter2, &ReportFooter3, &ReportFooter4, &ReportFooter5};
     for (int i = 0; i < 5; ++i) {
-        header_[i]->setText(*headers[i]);
-        footer_[i]->setText(*footers[i]);
+        FormKit::Fill(header_[i], *headers[i]);
+        FormKit::Fill(footer_[i], *footers[i]);
     }
 }
 

@@ -44,11 +44,7 @@ FfRubahPassword::FfRubahPassword()
     label("Password Baru", 1680);
     label("Password Baru", 2160);
 
-    TxtNama = new QComboBox(frame1);
-    TxtNama->setObjectName(QStringLiteral("TxtNama"));
-    TxtNama->setEditable(true);
-    TxtNama->setInsertPolicy(QComboBox::NoInsert);
-    TxtNama->setCompleter(nullptr);
+    TxtNama = FormKit::Combo(frame1, QStringLiteral("TxtNama"));
     TxtNama->setFont(DesignFont(QStringLiteral("Verdana"), 10));
     PlaceTwips(TxtNama, 2040, 600, 2895, 360);
     auto password = [frame1](const char* name, int top) {
@@ -73,7 +69,7 @@ FfRubahPassword::FfRubahPassword()
 
     // Load.
     OpenConnection();
-    TxtNama->setEditText(CurrentUserName);
+    FormKit::Fill(TxtNama, CurrentUserName);
 }
 
 void FfRubahPassword::Form_Activate() {

@@ -170,8 +170,8 @@ QString RecordInputForm::text(const QString& name) const {
 
 void RecordInputForm::setText(const QString& name, const QString& text) {
     QWidget* w = field(name);
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
-    else if (auto* c = qobject_cast<QComboBox*>(w)) c->setEditText(text);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) FormKit::Fill(e, text);
+    else if (auto* c = qobject_cast<QComboBox*>(w)) FormKit::Fill(c, text);
     else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setPlainText(text);
     else if (auto* p = qobject_cast<QDateTimeEdit*>(w)) {
         QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -231,7 +231,7 @@ void RecordInputForm::stepCode(bool up) {
                          MessageBox::Buttons::Ok, MessageBox::Icon::None, QString(), MessageBox::Answer::Ok, this);
         return;
     }
-    code->setText(prefix + Vb::Last4Digits(*n));
+    FormKit::Fill(code, prefix + Vb::Last4Digits(*n));
 }
 
 void RecordInputForm::CmdAutoPlus_Click() { stepCode(true); }

@@ -1,11 +1,14 @@
 // The monthly register's look under a real X server: its buttons' captions
 // whole and in their colours (navy, the export buttons blue), their faces
-// under the mouse, and the input dialog's day boxes showing a whole mark.
+// under the mouse, the input dialog's day boxes showing a whole mark, and
+// its boxes showing a value wider than themselves from its first character.
 #include "monthly/MonthlyFixture.h"
+#include "core/Schema.h"
 #include "platform/CandyButton.h"
 #include "support/Looks.h"
 #include "support/RealX.h"
 
+#include <QImage>
 #include <QLabel>
 
 class MonthlyLooksRealX : public OnRealX<MonthlyListTest> {
@@ -65,4 +68,33 @@ TEST_F(MonthlyLooksRealX, TheInputDialogsDayBoxesShowAWholeMark) {
     for (const char* label : {"lblSiswaKode", "lblSiswaJurusan", "lblThn"})
         EXPECT_TRUE(Looks::ShowsWhole(d->findChild<QLabel*>(label)));
     for (const char* button : {"CmdSimpanEdit", "CmdClose"}) EXPECT_TRUE(Looks::ShowsWhole(candy(d, button)));
+}
+
+// The day box of the 25th holding the holiday name the synchronisation wrote,
+// "Hari Natal", wider than the box: the screen shows "Hari", the box as it
+// stands scrolled to its start. A long name picked from its combo's list with
+// the mouse shows its start as well.
+TEST_F(MonthlyLooksRealX, ABoxShowsAValueWiderThanItselfFromItsFirstCharacter) {
+    const QString picked = "Cut Nyak Dhien binti Teuku Nanta Setia Uleebalang VI Mukim";
+    addSheet("202405-S1", "S1", "05", "2024", "X-1", {{25, "Hari Natal"}});
+    AddTableColumn("PresensiBulanSiswaNama", "Kode");
+    ASSERT_TRUE(db().exec("INSERT INTO PresensiBulanSiswaNama (Kode) VALUES (?)", {picked}).ok());
+    open();
+    DdPresensiBulanInput* d = ubah("202405-S1");
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(RealX::show(d));
+    auto* t25 = qobject_cast<QLineEdit*>(d->field("txtT25"));
+    ASSERT_EQ(t25->text(), "Hari Natal");
+    ASSERT_TRUE(Looks::Overflows(t25));
+    ASSERT_FALSE(t25->hasFocus());  // no cursor drawn in it
+    EXPECT_TRUE(Looks::ShowsStart(t25));
+    const QImage shown = RealX::grab(t25);
+    t25->home(false);
+    EXPECT_EQ(Looks::FirstDifference(RealX::grab(t25), shown), "") << "the screen shows \"Hari Natal\" scrolled";
+
+    auto* name = qobject_cast<QComboBox*>(d->field("txtSiswaNama"));
+    ASSERT_TRUE(RealX::pick(name, picked));
+    EXPECT_EVENTUALLY_EQ(name->currentText(), picked);
+    ASSERT_TRUE(Looks::Overflows(name));
+    EXPECT_TRUE(Looks::ShowsStart(name));
 }

@@ -7,6 +7,7 @@
 // read back from the files they wrote.
 #include "monthly/MonthlyFixture.h"
 #include "support/Fixture.h"
+#include "support/Looks.h"
 #include "support/SheetReadBack.h"
 #include "support/RealX.h"
 
@@ -599,6 +600,47 @@ TEST_F(MonthlyInput, TheCombosReadTheirValueListsAtEveryFocusAndKeepTheirText) {
     focusBox(kelas);
     EXPECT_EQ(items(kelas), (QStringList{"X-1", "X-2", "X-3"}));
     EXPECT_EQ(kelas->currentText(), "Z-9");
+}
+
+// A value wider than its box shows from its first character, as the row
+// filled it in: the day box holding the holiday name the synchronisation
+// wrote into a sheet ("Hari Natal" on the 25th) shows "Hari", not "ari
+// Natal", and so does a long name in its combo, and a name picked from the
+// combo's list. The user's own moves still decide where typing goes.
+TEST_F(MonthlyInput, AValueWiderThanItsBoxShowsFromItsFirstCharacter) {
+    const QString nama = "Raden Ajeng Kartini Djojoadhiningrat Soerjaningrat Sosroningrat";
+    const QString picked = "Cut Nyak Dhien binti Teuku Nanta Setia Uleebalang VI Mukim";
+    addSheet("202405-S1", "S1", "05", "2024", "X-1", {{25, "Hari Natal"}});
+    ASSERT_TRUE(db().exec("UPDATE PresensiBulan SET SiswaNama = ?", {nama}).ok());
+    AddTableColumn("PresensiBulanSiswaNama", "Kode");
+    ASSERT_TRUE(db().exec("INSERT INTO PresensiBulanSiswaNama (Kode) VALUES (?)", {picked}).ok());
+    refresh();
+    DdPresensiBulanInput* d = ubah("202405-S1");
+    ASSERT_NE(d, nullptr);
+    auto* t25 = qobject_cast<QLineEdit*>(d->field("txtT25"));
+    auto* name = qobject_cast<QComboBox*>(d->field("txtSiswaNama"));
+    ASSERT_EQ(t25->text(), "Hari Natal");
+    ASSERT_EQ(name->currentText(), nama);
+    for (QWidget* box : {static_cast<QWidget*>(t25), static_cast<QWidget*>(name)}) {
+        ASSERT_TRUE(Looks::Overflows(box));
+        EXPECT_TRUE(Looks::ShowsStart(box));
+    }
+
+    // Picked from the list with the keyboard: the picked name shows its start.
+    focusBox(name);
+    ASSERT_EQ(items(name), QStringList{picked});
+    QTest::keyClick(name, Qt::Key_Down);
+    ASSERT_EQ(name->currentText(), picked);
+    EXPECT_TRUE(Looks::ShowsStart(name));
+
+    // Typing goes where the user puts the cursor: after the end, or before the start.
+    focusBox(t25);
+    QTest::keyClick(t25, Qt::Key_End);
+    typeText(t25, " 2024");
+    EXPECT_EQ(t25->text(), "Hari Natal 2024");
+    QTest::keyClick(t25, Qt::Key_Home);
+    typeText(t25, "L ");
+    EXPECT_EQ(t25->text(), "L Hari Natal 2024");
 }
 
 // ---- exports -------------------------------------------------------------------

@@ -67,7 +67,41 @@ namespace {
     return ::testing::AssertionSuccess();
 }
 
+QLineEdit* lineOf(QWidget* w) {
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->lineEdit();
+    return qobject_cast<QLineEdit*>(w);
+}
+
 }  // namespace
+
+::testing::AssertionResult Overflows(QWidget* w) {
+    QLineEdit* e = lineOf(w);
+    if (!e) return ::testing::AssertionFailure() << (w ? name(w) : std::string("a control")) << " is no text box";
+    const qreal wide = QFontMetricsF(e->font()).horizontalAdvance(e->text());
+    if (wide <= e->width())
+        return ::testing::AssertionFailure() << name(w) << ": \"" << e->text().toStdString() << "\" (" << wide
+                                             << " px) fits the box (" << e->width() << " px)";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ShowsStart(QWidget* w) {
+    QLineEdit* e = lineOf(w);
+    if (!e) return ::testing::AssertionFailure() << (w ? name(w) : std::string("a control")) << " is no text box";
+    if (e->text().isEmpty()) return ::testing::AssertionFailure() << name(w) << " holds no text to show";
+    // A box scrolls its text so that the cursor is seen.
+    if (e->cursorPosition() != 0)
+        return ::testing::AssertionFailure() << name(w) << " shows \"" << e->text().toStdString()
+                                             << "\" scrolled to its cursor, after character "
+                                             << e->cursorPosition() << " of " << e->text().size();
+    // Painted, the cursor before the first character stands at the left of
+    // the text room (the box's frame and margin, a few pixels).
+    (void)e->grab();
+    const int x = e->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    if (x < 0 || x > 8)
+        return ::testing::AssertionFailure() << name(w) << " paints the start of \"" << e->text().toStdString()
+                                             << "\" at x " << x << ", not at its left";
+    return ::testing::AssertionSuccess();
+}
 
 ::testing::AssertionResult ShowsWhole(QWidget* w) {
     if (!w) return ::testing::AssertionFailure() << "no such control";

@@ -30,6 +30,14 @@ std::string FirstDifference(const QImage& a, const QImage& b);
 // combo's) text from its first character without scrolling.
 ::testing::AssertionResult ShowsWhole(QWidget* w);
 
+// A text box (or an editable combo) holds a text wider than the box: a box
+// that showed it from another character than the first would hide its start.
+::testing::AssertionResult Overflows(QWidget* w);
+// The text box (or the editable combo's text) shows its text from its first
+// character: its cursor stands before it, and painted, the box draws that
+// character at the left of its text room, nothing scrolled out.
+::testing::AssertionResult ShowsStart(QWidget* w);
+
 // The head row of a calendar: the names of the week's days, from its first column.
 QStringList CalendarHead(QCalendarWidget* calendar);
 
