@@ -305,13 +305,17 @@ QStringList LayMissingIndexes(const std::shared_ptr<Database>& db, const QString
         if (!wanted(index, table)) continue;
         const QStringList statements = statementsFor(*db, file, index);
         if (statements.isEmpty()) continue;
+        // A pass running over the table laid this index aside: asked before
+        // the unit (no wait for the file then), and again inside it, so that
+        // no pass can begin between the answer and the index.
+        const auto leftToAPass = [&] {
+            const bool running = index.acrossRows && creates(statements) && PassGuards::PassRuns(*db, index.table);
+            if (running && heldAside) *heldAside << index.name;
+            return running;
+        };
+        if (leftToAPass()) continue;
         WriteUnit unit(db);
-        // A pass running over the table laid this index aside: asked inside
-        // the unit, so that no pass can begin between the answer and the index.
-        if (index.acrossRows && creates(statements) && unit.ok() && PassGuards::PassRuns(*db, index.table)) {
-            if (heldAside) *heldAside << index.name;
-            continue;  // the unit rolls back: nothing of it was written
-        }
+        if (unit.ok() && leftToAPass()) continue;  // the unit rolls back: nothing of it was written
         for (const QString& sql : statements) {
             SqlText = sql;
             unit.run(sql);
