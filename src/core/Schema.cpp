@@ -279,13 +279,19 @@ QStringList statementsFor(const Database& db, const FileIndexes& file, const Sch
     return sql;
 }
 
+// A delete-all pass that runs now over the index's table laid it aside (an
+// index across the table's rows): its end lays it.
+bool laidAsideByARunningPass(const Database& db, const SchemaIndex& index) {
+    return index.acrossRows && PassGuards::PassRuns(db, index.table);
+}
+
 bool creates(const QStringList& statements) {
     return !statements.isEmpty() && statements.last().startsWith(QLatin1String("CREATE"));
 }
 
 }  // namespace
 
-QStringList LayMissingIndexes(const std::shared_ptr<Database>& db, const QString& table, QStringList* heldAside) {
+QStringList LayMissingIndexes(const std::shared_ptr<Database>& db, const QString& table) {
     QStringList made;
     if (!db) return made;
     // The file refuses every write now: the next open (or repair) tries again.
@@ -305,17 +311,13 @@ QStringList LayMissingIndexes(const std::shared_ptr<Database>& db, const QString
         if (!wanted(index, table)) continue;
         const QStringList statements = statementsFor(*db, file, index);
         if (statements.isEmpty()) continue;
-        // A pass running over the table laid this index aside: asked before
-        // the unit (no wait for the file then), and again inside it, so that
-        // no pass can begin between the answer and the index.
-        const auto leftToAPass = [&] {
-            const bool running = index.acrossRows && creates(statements) && PassGuards::PassRuns(*db, index.table);
-            if (running && heldAside) *heldAside << index.name;
-            return running;
-        };
-        if (leftToAPass()) continue;
+        // Left to a pass running over the table: asked before the unit (no
+        // wait for the file then), and again inside it, so that no pass can
+        // begin between the answer and the index.
+        if (creates(statements) && laidAsideByARunningPass(*db, index)) continue;
         WriteUnit unit(db);
-        if (unit.ok() && leftToAPass()) continue;  // the unit rolls back: nothing of it was written
+        if (unit.ok() && creates(statements) && laidAsideByARunningPass(*db, index))
+            continue;  // the unit rolls back: nothing of it was written
         for (const QString& sql : statements) {
             SqlText = sql;
             unit.run(sql);
@@ -335,7 +337,7 @@ QStringList LayIndexesOf(WriteUnit& unit, const QString& table) {
     for (const SchemaIndex& index : ProgramIndexes()) {
         if (!wanted(index, table)) continue;
         const QStringList statements = statementsFor(*db, file, index);
-        if (index.acrossRows && creates(statements) && PassGuards::PassRuns(*db, index.table)) continue;
+        if (creates(statements) && laidAsideByARunningPass(*db, index)) continue;
         for (const QString& sql : statements) {
             SqlText = sql;
             if (!unit.run(sql).stored()) return made;
@@ -360,6 +362,6 @@ QStringList IndexesHeldAside(const Database& db, const QString& table) {
     QStringList held;
     for (const QString& name : MissingIndexes(db, table))
         for (const SchemaIndex& index : ProgramIndexes())
-            if (index.name == name && index.acrossRows && PassGuards::PassRuns(db, index.table)) held << name;
+            if (index.name == name && laidAsideByARunningPass(db, index)) held << name;
     return held;
 }

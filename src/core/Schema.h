@@ -60,11 +60,10 @@ const std::vector<SchemaIndex>& ProgramIndexes();
 // left to that table). A unit the file refuses (another station holds it
 // past the busy wait, a read-only file) leaves the rest for the next try.
 // An index that a delete-all pass running now laid aside is left to that
-// pass (core/PassGuards), and named in *heldAside; the guards of passes that
-// ended without their last step are dropped first.
+// pass (core/PassGuards, IndexesHeldAside); the guards of passes that ended
+// without their last step are dropped first.
 // Gives the names of the indexes made.
-QStringList LayMissingIndexes(const std::shared_ptr<Database>& db, const QString& table = QString(),
-                              QStringList* heldAside = nullptr);
+QStringList LayMissingIndexes(const std::shared_ptr<Database>& db, const QString& table = QString());
 // The same for one table inside `unit` (a step of a larger unit of work),
 // also leaving an index that a running pass laid aside to it. Gives the
 // names of the indexes made; stops at a refused statement, which stops the
