@@ -29,7 +29,10 @@ QString unfinishedText(const QString& table, const MassDelete::Result& r) {
         text += crLf + QStringLiteral("Masih ada %1 record di tabel %2.").arg(*r.remaining).arg(table);
     if (r.added > 0)
         text += crLf + QStringLiteral("%1 record ditambahkan komputer lain selama proses berjalan.").arg(r.added);
-    if (r.stoppedBy != Refusal::None) {
+    if (r.unmarked) {
+        text += crLf + QStringLiteral("Proses tidak dijalankan karena file database tidak dapat ditandai sedang "
+                                      "dipakai proses ini; komputer lain tidak akan mengetahuinya.");
+    } else if (r.stoppedBy != Refusal::None) {
         const QString why = RefusalText(r.stoppedBy);
         text += crLf + QStringLiteral("Proses berhenti karena ") +
                 (why.isEmpty() ? QStringLiteral("database tidak dapat ditulis") : why) + QLatin1Char('.');

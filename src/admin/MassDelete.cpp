@@ -176,8 +176,12 @@ Result DeleteAll(const QString& table, const Progress& afterBatch) {
     // every station can tell this pass from one that ended.
     PassGuards::PassMark mark(keep);
     Start start;
-    if (mark.held()) start = begin(keep, table, mark);
-    else start.refused = WriteResult::refused(Refusal::Other);
+    if (mark.held()) {
+        start = begin(keep, table, mark);
+    } else {
+        result.unmarked = true;
+        start.refused = WriteResult::refused(Refusal::Other);
+    }
     long long shown = 0;
     if (!start.refused.stored()) {
         // The file refused the first step: nothing was deleted, and the rows

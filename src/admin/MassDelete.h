@@ -33,6 +33,10 @@ struct Result {
     long long added = 0;      // of the remaining rows, those added after the pass began (another station)
     Refusal stoppedBy = Refusal::None;  // the file refused a batch: the pass ended there
     bool otherRun = false;    // another long run was writing: nothing was deleted
+    // The pass's mark could not be held on the file (another program locks
+    // its byte, or the file system has no locks): no other station could
+    // tell the pass runs, so nothing was deleted.
+    bool unmarked = false;
     // Every index of the program's schema for the table is in the file after
     // the pass, or left to another station's pass over the table that runs
     // now (false: the file refused them throughout; the next open of the

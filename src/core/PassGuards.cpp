@@ -14,18 +14,25 @@ namespace {
 const QString kPrefix = QStringLiteral("tandara_hapus_");
 constexpr int kTokenDigits = 8;
 
-int slotOf(quint32 token) { return static_cast<int>(token % RunMark::kSlots); }
+// The state of the mark of a guard's pass; Unknown for a name that carries
+// no token (never taken for ended, nor for running).
+RunMark::State markOf(const Database& db, const QString& guard) {
+    const std::optional<quint32> token = PassGuards::TokenOf(guard);
+    return token ? RunMark::state(db, *token) : RunMark::State::Unknown;
+}
 
 }  // namespace
 
 namespace PassGuards {
 
-int SlotOf(const QString& guard) {
+std::optional<quint32> TokenOf(const QString& guard) {
     const int underscore = guard.lastIndexOf(QLatin1Char('_'));
-    if (!guard.startsWith(kPrefix) || underscore < 0 || guard.size() - underscore - 1 != kTokenDigits) return -1;
+    if (!guard.startsWith(kPrefix) || underscore < 0 || guard.size() - underscore - 1 != kTokenDigits)
+        return std::nullopt;
     bool ok = false;
     const uint token = guard.mid(underscore + 1).toUInt(&ok, 16);
-    return ok ? slotOf(token) : -1;
+    if (!ok) return std::nullopt;
+    return static_cast<quint32>(token);
 }
 
 std::vector<Guard> Read(const Database& db, const QString& table) {
@@ -43,12 +50,12 @@ std::vector<Guard> Read(const Database& db, const QString& table) {
 }
 
 bool Ended(const Database& db, const Guard& guard) {
-    return RunMark::state(db, SlotOf(guard.name)) == RunMark::State::Free;
+    return markOf(db, guard.name) == RunMark::State::Free;
 }
 
 bool PassRuns(const Database& db, const QString& table) {
     for (const Guard& g : Read(db, table))
-        if (RunMark::state(db, SlotOf(g.name)) == RunMark::State::Held) return true;
+        if (markOf(db, g.name) == RunMark::State::Held) return true;
     return false;
 }
 
@@ -66,13 +73,13 @@ int DropEnded(WriteUnit& unit, const QString& table) {
 
 PassMark::PassMark(std::shared_ptr<Database> db)
     : db_(std::move(db)), token_(QRandomGenerator::global()->generate()) {
-    held_ = db_ && RunMark::hold(*db_, slotOf(token_));
+    held_ = db_ && RunMark::hold(*db_, token_);
 }
 
 PassMark::~PassMark() { release(); }
 
 void PassMark::release() {
-    if (held_) RunMark::release(*db_, slotOf(token_));
+    if (held_) RunMark::release(*db_, token_);
     held_ = false;
 }
 

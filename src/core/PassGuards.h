@@ -4,7 +4,8 @@
 // A pass lays a trigger on its table, its guard, that keeps the rows other
 // stations add during the pass out of it, and lays the table's indexes
 // across its rows aside until its end. While it runs, it holds a mark on the
-// file (platform/RunMark) in the slot its guard's name carries; every
+// file (platform/RunMark): the mark of the token its guard's name carries,
+// its own and no other pass's; every
 // station sharing the file can ask for that mark, and the system releases it
 // with the pass's program, however that ends. So a guard whose mark is free
 // belongs to a pass that ended without its last step (its program was
@@ -18,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Database;
@@ -30,8 +32,9 @@ struct Guard {
     QString table;
 };
 
-// The slot of the mark a guard's pass holds; -1 for a name that carries none.
-int SlotOf(const QString& guard);
+// The token of the mark a guard's pass holds; nothing for a name that
+// carries none.
+std::optional<quint32> TokenOf(const QString& guard);
 
 // The guards on `table` (on every table when empty) that the file holds, as
 // `db` reads it now (inside a unit of work on it: with the unit's writes).
@@ -45,7 +48,7 @@ bool PassRuns(const Database& db, const QString& table);
 // when empty); gives their number. A refused statement stops the unit.
 int DropEnded(WriteUnit& unit, const QString& table = QString());
 
-// A pass's own mark: a random token, and its slot's mark held on the file
+// A pass's own mark: a random token, and that token's mark held on the file
 // from before the pass lays its guard until after it dropped it.
 class PassMark {
 public:
@@ -59,7 +62,7 @@ public:
     // Releases the mark (at the latest when the mark goes).
     void release();
     // The name of the pass's guard over `table` up to rowid `ceiling`: no
-    // table of the program can take it, and its token gives the mark's slot.
+    // table of the program can take it, and it carries the mark's token.
     QString guardName(const QString& table, long long ceiling) const;
 
 private:

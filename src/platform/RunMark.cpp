@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -14,17 +13,14 @@
 
 namespace {
 
-// The engine's lock page begins at 1 GiB: its pending byte, its reserved
-// byte and 510 shared bytes. The marks lie right after them, on bytes of the
-// same page (a page is at least 1024 bytes in the program's files).
-constexpr off_t kFirstMarkByte = 0x40000000 + 2 + 510;
+static_assert(sizeof(off_t) >= 8, "the marks lie past 4 GiB");
 
 using FileId = std::pair<unsigned long long, unsigned long long>;  // device, inode
 
 struct MarkedFile {
     int connections = 0;  // this process's open connections to the file
     int fd = -1;          // the descriptor the marks are held and asked on
-    std::array<int, RunMark::kSlots> holds{};  // this process's holds of each slot
+    std::map<quint32, int> holds;  // this process's holds of each mark it holds
 };
 
 // Never destroyed: connections held by globals close after the statics of
@@ -37,8 +33,6 @@ std::mutex& filesMutex() {
     static auto* m = new std::mutex;
     return *m;
 }
-
-bool validSlot(int slot) { return slot >= 0 && slot < RunMark::kSlots; }
 
 FileId idOf(const Database& db) { return {db.device(), db.inode()}; }
 
@@ -64,11 +58,11 @@ int descriptor(const Database& db) {
     return fd;
 }
 
-int lockByte(int fd, int slot, short type, int command) {
+int lockByte(int fd, quint32 mark, short type, int command) {
     struct flock lock {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
-    lock.l_start = kFirstMarkByte + slot;
+    lock.l_start = static_cast<off_t>(RunMark::kFirstByte + mark);
     lock.l_len = 1;
     if (::fcntl(fd, command, &lock) != 0) return -1;
     return lock.l_type;
@@ -78,34 +72,40 @@ int lockByte(int fd, int slot, short type, int command) {
 
 namespace RunMark {
 
-bool hold(const Database& db, int slot) {
+bool hold(const Database& db, quint32 mark) {
     const std::lock_guard<std::mutex> lock(filesMutex());
-    if (!validSlot(slot)) return false;
     const int fd = descriptor(db);
     if (fd < 0) return false;
     MarkedFile& file = files()[idOf(db)];
-    if (file.holds[slot] == 0 && lockByte(fd, slot, F_RDLCK, F_OFD_SETLK) < 0) return false;
-    ++file.holds[slot];
+    const auto held = file.holds.find(mark);
+    if (held != file.holds.end()) {
+        ++held->second;
+        return true;
+    }
+    if (lockByte(fd, mark, F_RDLCK, F_OFD_SETLK) < 0) return false;
+    file.holds[mark] = 1;
     return true;
 }
 
-void release(const Database& db, int slot) {
+void release(const Database& db, quint32 mark) {
     const std::lock_guard<std::mutex> lock(filesMutex());
-    if (!validSlot(slot)) return;
     const auto it = files().find(idOf(db));
-    if (it == files().end() || it->second.holds[slot] == 0) return;
-    if (--it->second.holds[slot] == 0 && it->second.fd >= 0) lockByte(it->second.fd, slot, F_UNLCK, F_OFD_SETLK);
+    if (it == files().end()) return;
+    const auto held = it->second.holds.find(mark);
+    if (held == it->second.holds.end()) return;
+    if (--held->second > 0) return;
+    it->second.holds.erase(held);
+    if (it->second.fd >= 0) lockByte(it->second.fd, mark, F_UNLCK, F_OFD_SETLK);
 }
 
-State state(const Database& db, int slot) {
+State state(const Database& db, quint32 mark) {
     const std::lock_guard<std::mutex> lock(filesMutex());
-    if (!validSlot(slot)) return State::Unknown;
     const int fd = descriptor(db);
     if (fd < 0) return State::Unknown;
     // A mark of this process is on its own descriptor, which the question
     // below does not see.
-    if (files()[idOf(db)].holds[slot] > 0) return State::Held;
-    const int type = lockByte(fd, slot, F_WRLCK, F_OFD_GETLK);
+    if (files()[idOf(db)].holds.count(mark) > 0) return State::Held;
+    const int type = lockByte(fd, mark, F_WRLCK, F_OFD_GETLK);
     if (type < 0) return State::Unknown;
     return type == F_UNLCK ? State::Free : State::Held;
 }

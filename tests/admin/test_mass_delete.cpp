@@ -5,6 +5,8 @@
 
 #include "admin/FfDbHapus.h"
 #include "admin/MassDelete.h"
+#include "admin/TableRepair.h"
+#include "core/PassGuards.h"
 #include "platform/BatchWriter.h"
 #include "platform/WriteUnit.h"
 
@@ -570,4 +572,72 @@ TEST_F(MassDeletion, APassAskedForWhileAnImportWritesLeavesTheSchemaAsItWas) {
     EXPECT_EQ(scalar("SELECT count(*) FROM Presensi"), "3000");
     ASSERT_EQ(messages.texts().size(), 2);
     EXPECT_TRUE(messages.texts()[1].contains("tidak dijalankan")) << qPrintable(messages.texts()[1]);
+}
+
+namespace {
+// Lays on `table` the guards that 256 passes killed in their middle left,
+// with tokens in a row: a pass running now draws a token next to some of
+// them, whichever it draws.
+void layKilledPassGuards(const QString& table, long long ceiling) {
+    WriteUnit unit(MainConnection);
+    for (quint32 i = 0; i < 256; ++i) {
+        const QString name = QStringLiteral("tandara_hapus_%1_%2_%3")
+                                 .arg(table)
+                                 .arg(ceiling)
+                                 .arg(0x5eed0000u + i, 8, 16, QLatin1Char('0'));
+        unit.run(QStringLiteral("CREATE TRIGGER \"%1\" AFTER INSERT ON \"%2\" WHEN NEW.rowid <= %3 BEGIN "
+                                "UPDATE \"%2\" SET rowid = max(%3, (SELECT max(rowid) FROM \"%2\")) + 1 "
+                                "WHERE rowid = NEW.rowid OR Faktur = NEW.Faktur; END")
+                     .arg(name, table)
+                     .arg(ceiling));
+    }
+    ASSERT_TRUE(unit.commit().stored());
+}
+
+QStringList guardsOn(const Database& db, const QString& table) {
+    QStringList names;
+    for (const PassGuards::Guard& g : PassGuards::Read(db, table)) names << g.name;
+    return names;
+}
+}  // namespace
+
+// Killed passes left their guards and the index by student laid aside. A pass
+// over the register takes none of their guards for its own or for another
+// running pass's: at its end they are gone and the index is laid.
+TEST_F(MassDeletion, APassDropsTheGuardsOfKilledPassesWhateverTheirTokens) {
+    addDailyRows(3000);
+    layKilledPassGuards("Presensi", 3000);
+    ASSERT_TRUE(db().exec("DROP INDEX ix_Presensi_SiswaKode").ok());
+    const MassDelete::Result r = MassDelete::DeleteAll("Presensi", {});
+    EXPECT_TRUE(r.emptied());
+    EXPECT_TRUE(r.indexesLaidAgain);
+    EXPECT_EQ(guardsOn(db(), "Presensi"), QStringList());
+    EXPECT_TRUE(studentFilterUsesAnIndex(db(), "Presensi"));
+}
+
+// A pass runs over the daily register (its mark held, its guard laid, its
+// index by student laid aside) while killed passes' guards lie on the
+// monthly register. "Repair Table" leaves to the running pass its own index
+// and guard only: the monthly register gets its index, and the killed
+// passes' guards go.
+TEST_F(MassDeletion, RepairTableLeavesToARunningPassOnlyWhatThatPassLaidAside) {
+    addDailyRows(3000);
+    const PassGuards::PassMark running(MainConnection);
+    ASSERT_TRUE(running.held());
+    const QString guard = running.guardName("Presensi", 3000);
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE TRIGGER \"%1\" AFTER INSERT ON Presensi WHEN NEW.rowid <= 3000 "
+                                         "BEGIN SELECT 1; END")
+                              .arg(guard))
+                    .ok());
+    ASSERT_TRUE(db().exec("DROP INDEX ix_Presensi_SiswaKode").ok());
+    layKilledPassGuards("PresensiBulan", 0);
+    ASSERT_TRUE(db().exec("DROP INDEX ix_PresensiBulan_SiswaKode").ok());
+
+    const TableRepairReport report = RepairTables();
+    EXPECT_EQ(report.heldAside, QStringList{"ix_Presensi_SiswaKode"});
+    EXPECT_EQ(report.createdIndexes, QStringList{"ix_PresensiBulan_SiswaKode"});
+    EXPECT_EQ(guardsOn(db(), "PresensiBulan"), QStringList());
+    EXPECT_EQ(guardsOn(db(), "Presensi"), QStringList{guard});
+    EXPECT_TRUE(studentFilterUsesAnIndex(db(), "PresensiBulan"));
+    EXPECT_FALSE(studentFilterUsesAnIndex(db(), "Presensi"));
 }

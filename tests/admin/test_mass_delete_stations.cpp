@@ -250,3 +250,34 @@ TEST_F(MassDeleteStations, AScanAfterAnotherStationDeletedTheNewestRowsStaysThro
         EXPECT_EQ(column(kGuards), QStringList());
     }
 }
+
+// Another program write-locks the bytes of the passes' marks on the file: a
+// pass could not hold its mark, so no other station could tell it runs (it
+// would take the pass's guard for one an ended pass left and drop it, and a
+// scan recorded meanwhile could be deleted). The pass deletes nothing, lays
+// nothing aside and says why.
+TEST_F(MassDeleteStations, APassThatCannotHoldItsMarkDeletesNothingAndSaysWhy) {
+    addDailyRows(3000);
+    Station other(DatabasePath);
+    ASSERT_EQ(other.next("ready"), "ready");
+    other.send(QStringLiteral("lock-marks"));
+    ASSERT_EQ(other.next("locked"), "locked 1");
+
+    openSettings();
+    click(settings, "CmdHapusData");
+    const QPointer<FfDbHapus> window = host->find<FfDbHapus>("FfDbHapus");
+    ASSERT_TRUE(window);
+    settle(600);
+    messages.answer(MessageBox::Answer::Yes);
+    click(window, "CmdPresensi");
+
+    EXPECT_EQ(scalar("SELECT count(*) FROM Presensi"), "3000");
+    EXPECT_TRUE(studentFilterUsesAnIndex());
+    EXPECT_EQ(column(kGuards), QStringList());
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.shown()[1].text,
+              QStringLiteral("Proses hapus tabel Presensi belum selesai dilaksanakan!\r\n"
+                             "Masih ada 3000 record di tabel Presensi.\r\n"
+                             "Proses tidak dijalankan karena file database tidak dapat ditandai sedang dipakai proses "
+                             "ini; komputer lain tidak akan mengetahuinya."));
+}

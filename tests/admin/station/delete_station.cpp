@@ -13,17 +13,34 @@
 //   scan <code> <yyyy-MM-dd> <HH:mm:ss>
 //                           scans the student's card at that moment; says
 //                           "scan <recorded 0|1> <daily row added 0|1>"
+//   lock-marks              write-locks the bytes of every pass's mark on the
+//                           file (platform/RunMark), as another program's
+//                           lock over them would, until it ends; says
+//                           "locked <1|0>"
 // Every other box it shows is said as "message <text>".
 #include "admin/MassDelete.h"
 #include "attendance/ScanRecorder.h"
 #include "core/RecordServices.h"
+#include "platform/RunMark.h"
 #include "support/StationProcess.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <cstdio>
+#include <fcntl.h>
 
 namespace {
+
+bool lockMarks(const QString& database) {
+    const int fd = ::open(database.toLocal8Bit().constData(), O_RDWR | O_CLOEXEC);  // held until the end
+    if (fd < 0) return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = static_cast<off_t>(RunMark::kFirstByte);
+    lock.l_len = static_cast<off_t>(RunMark::kMarks);
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
 
 int deleteNewest(int n) {
     const TextTable newest = MainConnection->queryTexts(
@@ -67,6 +84,8 @@ int main(int argc, char** argv) {
                                                            QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             const ScanRecorder::Scan s = ScanRecorder::ScanCode(MainConnection, words[1], moment);
             say(QStringLiteral("scan %1 %2").arg(s.recording.stored ? 1 : 0).arg(s.recording.dailyAdded ? 1 : 0));
+        } else if (words.size() == 1 && words[0] == QLatin1String("lock-marks")) {
+            say(QStringLiteral("locked %1").arg(lockMarks(QString::fromLocal8Bit(argv[1])) ? 1 : 0));
         } else {
             break;
         }
