@@ -13,6 +13,9 @@
 //   scan <code> <yyyy-MM-dd> <HH:mm:ss>
 //                           scans the student's card at that moment; says
 //                           "scan <recorded 0|1> <daily row added 0|1>"
+//   say-waits               from then on, each wait for the file another
+//                           station holds is said as "waiting" when it
+//                           begins (the wait is the program's)
 // Every other box it shows is said as "message <text>".
 #include "admin/MassDelete.h"
 #include "attendance/ScanRecorder.h"
@@ -67,6 +70,8 @@ int main(int argc, char** argv) {
                                                            QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             const ScanRecorder::Scan s = ScanRecorder::ScanCode(MainConnection, words[1], moment);
             say(QStringLiteral("scan %1 %2").arg(s.recording.stored ? 1 : 0).arg(s.recording.dailyAdded ? 1 : 0));
+        } else if (words.size() == 1 && words[0] == QLatin1String("say-waits")) {
+            StationProcess::sayWaits(*MainConnection);
         } else {
             break;
         }
