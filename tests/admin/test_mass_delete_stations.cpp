@@ -1,11 +1,14 @@
 // "Hapus Data" beside other stations on one database file, each other
-// station a process of its own (tests/admin/station/delete_station.cpp): a
-// pass killed in its middle leaves no register without its index by student,
-// nor its guard, past the next open of the file or the next pass; a station
-// that opens the file while a pass runs leaves the index to the pass; two
-// passes over one register at once both end; and a scan another station
-// records during a pass stays, also after that station deleted the newest
-// daily rows.
+// station a process of its own (tests/admin/station/delete_station.cpp,
+// tests/platform/station/file_station.cpp): a pass killed in its middle
+// leaves no register without its index by student, nor its guard, past the
+// next open of the file or the next pass; a station that opens the file while
+// a pass runs leaves the index to the pass, waits for no station that holds
+// the file to learn so, and leaves it also when its wait for the file spans
+// the pass's first step; a station waiting through that first step takes its
+// turn before the first batch; two passes over one register at once both
+// end; and a scan another station records during a pass stays, also after
+// that station deleted the newest daily rows.
 #include "admin_support.h"
 
 #include "admin/FfDbHapus.h"
@@ -49,6 +52,18 @@ public:
     QStringList said;
 };
 
+// A station that writes a row, or lays the indexes the file lacks as an open
+// does, saying when it waits: tests/platform/station/file_station.cpp.
+class FileStation : public StationClient {
+public:
+    explicit FileStation(const QString& database) : StationClient(QStringLiteral(FILE_STATION), database) {}
+    // It has opened the file (an upkeep with nothing left to lay answers).
+    QStringList opened() {
+        send(QStringLiteral("lay-indexes"));
+        return until(QStringLiteral("done"));
+    }
+};
+
 const QString kGuards = QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' ORDER BY name");
 
 }  // namespace
@@ -62,6 +77,13 @@ protected:
             unit.run("INSERT INTO Presensi (Faktur, Tanggal, SiswaKode) VALUES (?, ?, ?)",
                      {QStringLiteral("2023%1-S%2").arg(i / 50, 4, 10, QLatin1Char('0')).arg(i % 50),
                       QStringLiteral("2023-07-17 00:00:00"), QStringLiteral("S%1").arg(i % 50)});
+        ASSERT_TRUE(unit.commit().stored());
+    }
+    // `n` students S0 … S<n-1>, in one unit of work.
+    void addStudents(int n) {
+        WriteUnit unit(MainConnection);
+        for (int i = 0; i < n; ++i)
+            unit.run("INSERT INTO Siswa (Kode, Nama) VALUES (?, ?)", {QStringLiteral("S%1").arg(i), QStringLiteral("x")});
         ASSERT_TRUE(unit.commit().stored());
     }
     // Whether the daily list filtered by student reads through an index,
@@ -148,6 +170,98 @@ TEST_F(MassDeleteStations, AStationOpeningTheFileDuringAPassLeavesTheIndexByStud
     EXPECT_EQ(other.passToItsEnd(), "passed 3000 0 1") << qPrintable(other.said.join('|'));
     EXPECT_TRUE(studentFilterUsesAnIndex());
     EXPECT_EQ(column(kGuards), QStringList());
+}
+
+// The same open while a third station holds the file: it leaves the index to
+// the pass without a wait for the file (a wait as long as that station keeps
+// it, only to learn that the index is the pass's).
+TEST_F(MassDeleteStations, AnOpenDuringAPassWaitsForNoStationToLeaveTheIndexByStudentToThePass) {
+    addDailyRows(3000);
+    Station passing(DatabasePath);
+    ASSERT_NO_FATAL_FAILURE(passing.passUpToItsSecondBatch());
+    const std::shared_ptr<Database> holding = Database::open(DatabasePath, QByteArray());
+    ASSERT_TRUE(holding && holding->exec("BEGIN IMMEDIATE").ok());
+
+    const quint64 waits = BusyWaitsBegunForTests();
+    {
+        const ShortBusyWait shortWait;  // a wait would end refused: the file stays held
+        MainConnection.reset();
+        ASSERT_TRUE(OpenConnection());
+    }
+    EXPECT_EQ(BusyWaitsBegunForTests() - waits, 0u);
+    EXPECT_FALSE(studentFilterUsesAnIndex());
+    holding->exec("ROLLBACK");
+
+    EXPECT_EQ(passing.passToItsEnd(), "passed 3000 0 1") << qPrintable(passing.said.join('|'));
+    EXPECT_TRUE(studentFilterUsesAnIndex());
+}
+
+// Another station opens the file, which lacks the index by student (a pass
+// that was ended before its last step left it out), while a third station
+// holds it: its upkeep finds no pass running and waits for the file. This
+// station's pass takes its first step meanwhile, and the open gets the file
+// between the pass's batches. It asks again there, inside its unit of work,
+// and leaves the index to the pass: laid under it, every later batch would
+// write it again. The pass lays it at its end.
+TEST_F(MassDeleteStations, AnOpenWhoseWaitSpansThePassFirstStepLeavesTheIndexByStudentToThePass) {
+    addDailyRows(3000);
+    FileStation opening(DatabasePath);
+    ASSERT_EQ(opening.opened(), (QStringList{"laid", "done 1"}));
+    ASSERT_TRUE(db().exec("DROP INDEX ix_Presensi_SiswaKode").ok());
+    const std::shared_ptr<Database> holding = Database::open(DatabasePath, QByteArray());
+    ASSERT_TRUE(holding && holding->exec("BEGIN IMMEDIATE").ok());
+    opening.send("lay-indexes");
+    // Its wait has begun (after its first answer); it tries again only when told.
+    ASSERT_EQ(opening.until("waiting"), QStringList{"waiting"});
+    holding->exec("ROLLBACK");
+
+    QStringList opened;
+    bool laidUnderThePass = true;
+    const MassDelete::Result r = MassDelete::DeleteAll("Presensi", [&](long long, long long) {
+        if (!opened.isEmpty()) return;
+        opening.send("go");
+        opened = opening.until("done");
+        laidUnderThePass = studentFilterUsesAnIndex();
+    });
+    EXPECT_EQ(opened, (QStringList{"laid", "done 1"}));
+    EXPECT_FALSE(laidUnderThePass);
+    EXPECT_TRUE(r.emptied());
+    EXPECT_TRUE(r.indexesLaidAgain);
+    EXPECT_TRUE(studentFilterUsesAnIndex());
+}
+
+// Another station begins to wait for the file while a pass takes its first
+// step (which holds the file; over the daily register for as long as
+// dropping the index by student reads it): it takes its turn before the
+// pass's first batch, as it does between two batches. Here it deletes the
+// student of the first row, which the first batch would delete, so the
+// batch's count tells which came first (by the first batch's progress the
+// pause after that batch has given the station its turn anyway). A read of
+// this station keeps the first step from committing until the other station
+// waits.
+TEST_F(MassDeleteStations, AStationWaitingThroughThePassFirstStepTakesItsTurnBeforeTheFirstBatch) {
+    addStudents(2500);
+    const QString first = scalar("SELECT Kode FROM Siswa ORDER BY rowid LIMIT 1");
+    Station passing(DatabasePath);
+    FileStation waiting(DatabasePath);
+    ASSERT_EQ(passing.next("ready"), "ready");
+    ASSERT_EQ(waiting.opened(), (QStringList{"laid", "done 1"}));
+    const std::shared_ptr<Database> reading = Database::open(DatabasePath, QByteArray());
+    ASSERT_TRUE(reading && reading->exec("BEGIN").ok());
+    ASSERT_EQ(reading->query("SELECT count(*) FROM Siswa").text(0, 0), "2500");
+
+    passing.send("say-waits");
+    passing.send("pass Siswa");
+    ASSERT_EQ(passing.next("waiting"), "waiting");  // its first step, to commit
+    waiting.send(QStringLiteral("delete ") + first);
+    ASSERT_EQ(waiting.until("waiting"), QStringList{"waiting"});
+    reading->exec("ROLLBACK");
+
+    // The first batch (the first 1000 rowids) finds the waiting station's row gone.
+    EXPECT_EQ(passing.next("batch"), "batch 999 2500") << qPrintable(passing.said.join('|'));
+    EXPECT_EQ(waiting.until("done"), QStringList{"done 1"});
+    EXPECT_EQ(passing.passToItsEnd(), "passed 2499 0 1") << qPrintable(passing.said.join('|'));
+    EXPECT_EQ(scalar("SELECT count(*) FROM Siswa"), "0");
 }
 
 // Two stations empty the daily register at once, their passes beginning on

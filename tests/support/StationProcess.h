@@ -11,6 +11,7 @@
 // "message <text>" (line ends as "|").
 #include "core/Connection.h"
 #include "core/Globals.h"
+#include "platform/Database.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ReportList.h"
@@ -19,11 +20,15 @@
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
+
+#include <sqlcipher/sqlite3.h>
 
 namespace StationProcess {
 
@@ -37,6 +42,35 @@ inline QString nextLine() {
     std::string line;
     if (!std::getline(std::cin, line)) return QStringLiteral("quit");
     return QString::fromStdString(line).trimmed();
+}
+
+namespace detail {
+// The program's wait for another station (platform/Database.cpp: a try every
+// millisecond, for the busy wait at most), saying "waiting" when it begins;
+// a held wait (`held` set) reads the next line before its second try.
+inline int waitSaying(void* held, int tries) {
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point since;
+    if (tries == 0) {
+        say(QStringLiteral("waiting"));
+        if (held) nextLine();
+        since = Clock::now();
+    } else if (Clock::now() - since >= std::chrono::seconds(5)) {
+        return 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+}  // namespace detail
+
+// How the station's waits for the file another station holds go from now
+// on: said as "waiting" when each begins, the wait otherwise the program's;
+// or also held there until the next line is read, so that a test lets other
+// stations take the file first, whatever the machine's speed.
+enum class Waits { Said, SaidAndHeld };
+inline void sayWaits(const Database& db, Waits waits = Waits::Said) {
+    static int held;
+    sqlite3_busy_handler(db.handle(), detail::waitSaying, waits == Waits::SaidAndHeld ? &held : nullptr);
 }
 
 // Opens `database` as the program does (its folder the program folder) and

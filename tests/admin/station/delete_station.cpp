@@ -17,6 +17,9 @@
 //                           file (platform/RunMark), as another program's
 //                           lock over them would, until it ends; says
 //                           "locked <1|0>"
+//   say-waits               from then on, each wait for the file another
+//                           station holds is said as "waiting" when it
+//                           begins (the wait is the program's)
 // Every other box it shows is said as "message <text>".
 #include "admin/MassDelete.h"
 #include "attendance/ScanRecorder.h"
@@ -86,6 +89,8 @@ int main(int argc, char** argv) {
             say(QStringLiteral("scan %1 %2").arg(s.recording.stored ? 1 : 0).arg(s.recording.dailyAdded ? 1 : 0));
         } else if (words.size() == 1 && words[0] == QLatin1String("lock-marks")) {
             say(QStringLiteral("locked %1").arg(lockMarks(QString::fromLocal8Bit(argv[1])) ? 1 : 0));
+        } else if (words.size() == 1 && words[0] == QLatin1String("say-waits")) {
+            StationProcess::sayWaits(*MainConnection);
         } else {
             break;
         }
