@@ -4,7 +4,8 @@
 // the stored lines, the change-password window on the logged-in name. So do
 // the boxes the other windows fill: the database location's path, the import
 // window's chosen workbook, the user code taken from the name, the login's
-// name, and the member card's code picked in its student picker.
+// name (and a name picked from its list), and the member card's code picked
+// in its student picker.
 #include "admin_support.h"
 
 #include "admin/FfPengaturanHeader.h"
@@ -149,10 +150,22 @@ TEST_F(FilledBoxes, EveryOtherWindowShowsTheLongValuesItFillsFromTheirFirstChara
              return d;
          },
          {"TxtKode"}},
-        // The login's name box holds the last account's name.
+        // The login's name box holds the last account's name; then another
+        // account is the last, and the user picks the long name from the list.
         {"FrmLogin",
          [&]() -> QWidget* {
              ShowLoginWindow();
+             return FrmLogin::loaded();
+         },
+         {"TxtNama"}},
+        {"FrmLogin",
+         [&]() -> QWidget* {
+             addAccount("Budi", "b");
+             ShowLoginWindow();
+             auto* nama = FrmLogin::loaded()->findChild<QComboBox*>("TxtNama");
+             EXPECT_EQ(nama->currentText(), "Budi");
+             QTest::keyClick(nama, Qt::Key_Up);
+             EXPECT_EQ(nama->currentText(), kName);
              return FrmLogin::loaded();
          },
          {"TxtNama"}},

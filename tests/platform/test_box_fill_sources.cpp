@@ -1,7 +1,8 @@
 // Every window puts a value into a text box or an editable combo's text the
 // one way, BoxFill: written straight with setText (or a combo's setEditText,
-// setCurrentText, a line edit made with its text) the box keeps its cursor
-// after the value, and a value wider than the box shows its end. The sources
+// setCurrentText, an entry made current, a line edit made with its text) the
+// box keeps its cursor after the value, and a value wider than the box shows
+// its end. The sources
 // are read as a reviewer reads them: a write of a text to a name the file
 // (or a header of the program it includes) declares as a QLineEdit or a
 // QComboBox is a box filled another way.
@@ -32,15 +33,34 @@ QString read(const QString& path) {
 
 // The names a source declares as text boxes or combos: members, variables,
 // parameters and functions of type QLineEdit* or QComboBox*, and the `auto`
-// names made, cast or found as one. A combo's own box is always one.
-QSet<QString> boxNames(const QString& text) {
-    QSet<QString> names{QStringLiteral("lineEdit")};
-    static const QRegularExpression declared(QStringLiteral(R"(\b(?:QLineEdit|QComboBox)\s*\*\s*(?:const\s+)?(\w+))"));
+// names made, cast or found as one. A combo's own box is always a box.
+struct Names {
+    QSet<QString> boxes{QStringLiteral("lineEdit")};  // text boxes and combos
+    QSet<QString> combos;
+    void unite(const Names& other) {
+        boxes.unite(other.boxes);
+        combos.unite(other.combos);
+    }
+};
+
+Names namesIn(const QString& text) {
+    Names names;
+    auto add = [&](const QString& name, const QString& type) {
+        names.boxes.insert(name);
+        if (type.contains(QStringLiteral("Combo"))) names.combos.insert(name);
+    };
+    static const QRegularExpression declared(QStringLiteral(R"(\b(QLineEdit|QComboBox)\s*\*\s*(?:const\s+)?(\w+))"));
+    for (auto it = declared.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        add(m.captured(2), m.captured(1));
+    }
     static const QRegularExpression made(QStringLiteral(
-        R"(\bauto\s*\*?\s*(\w+)\s*=\s*(?:new\s+(?:QLineEdit|QComboBox)\b|FormKit::(?:TextBox|Combo)\b|)"
-        R"(qobject_cast<\s*(?:QLineEdit|QComboBox)\s*\*\s*>|[^;]*findChild<\s*(?:QLineEdit|QComboBox)\s*\*\s*>))"));
-    for (const QRegularExpression* re : {&declared, &made})
-        for (auto it = re->globalMatch(text); it.hasNext();) names.insert(it.next().captured(1));
+        R"(\bauto\s*\*?\s*(\w+)\s*=\s*(?:new\s+(QLineEdit|QComboBox)\b|FormKit::(TextBox|Combo)\b|)"
+        R"(qobject_cast<\s*(QLineEdit|QComboBox)\s*\*\s*>|[^;]*findChild<\s*(QLineEdit|QComboBox)\s*\*\s*>))"));
+    for (auto it = made.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        add(m.captured(1), m.captured(2) + m.captured(3) + m.captured(4) + m.captured(5));
+    }
     return names;
 }
 
@@ -72,10 +92,10 @@ int lineOf(const QString& text, qsizetype at) { return static_cast<int>(text.lef
 
 // The writes of a box's text in the code of one source file, as "file:line: what".
 QStringList directWrites(const QString& relative, const QString& text) {
-    QSet<QString> names = boxNames(text);
+    Names names = namesIn(text);
     static const QRegularExpression include(QStringLiteral(R"re(#include\s+"([^"]+\.h)")re"));
     for (auto it = include.globalMatch(text); it.hasNext();)
-        names.unite(boxNames(read(kSources + QLatin1Char('/') + it.next().captured(1))));
+        names.unite(namesIn(read(kSources + QLatin1Char('/') + it.next().captured(1))));
 
     QStringList found;
     auto report = [&](qsizetype at, const QString& what) {
@@ -91,7 +111,15 @@ QStringList directWrites(const QString& relative, const QString& text) {
     for (auto it = write.globalMatch(text); it.hasNext();) {
         const auto m = it.next();
         const QString on = receiver(text, m.capturedStart());
-        if (names.contains(on)) report(m.capturedStart(), on + QStringLiteral(" ") + m.captured(1));
+        if (names.boxes.contains(on)) report(m.capturedStart(), on + QStringLiteral(" ") + m.captured(1));
+    }
+    // An entry of an editable combo's list made current writes its text into
+    // the box; no entry (-1) empties it.
+    static const QRegularExpression current(QStringLiteral(R"((?:->|\.)\s*setCurrentIndex\s*\(\s*(?!-1\s*\)))"));
+    for (auto it = current.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        const QString on = receiver(text, m.capturedStart());
+        if (names.combos.contains(on)) report(m.capturedStart(), on + QStringLiteral(" setCurrentIndex"));
     }
     static const QRegularExpression madeWithText(QStringLiteral(R"(new\s+QLineEdit\s*\(\s*[^,()]*(?:\([^()]*\))?[^,()]*,)"));
     for (auto it = madeWithText.globalMatch(text); it.hasNext();) {
@@ -116,7 +144,8 @@ QStringList sources() {
 }  // namespace
 
 // The check finds each way a box's text is written straight, and passes a fill
-// through BoxFill, a label's caption and a list's insert.
+// through BoxFill, a label's caption, a list's insert, a combo emptied and a
+// tab bar's current tab.
 TEST(FilledBoxSources, TheCheckFindsABoxWrittenStraight) {
     const QString source = QStringLiteral(R"probe(
         QLineEdit* TxtLokasi = nullptr;
@@ -136,6 +165,9 @@ TEST(FilledBoxSources, TheCheckFindsABoxWrittenStraight) {
             TxtJudul->setText(title);
             list.insert(0, text);
             auto* plain = new QLineEdit(parent);
+            combo->setCurrentIndex(combo->count() - 1);
+            combo->setCurrentIndex(-1);
+            tabs->setCurrentIndex(1);
         }
     )probe");
     const QString relative = QStringLiteral("students/Probe.cpp");
@@ -143,6 +175,7 @@ TEST(FilledBoxSources, TheCheckFindsABoxWrittenStraight) {
     EXPECT_EQ(found, (QStringList{relative + ":12: setEditText", relative + ":8: TxtLokasi setText",
                                   relative + ":9: nama setText", relative + ":10: TxtKode setText",
                                   relative + ":11: lineEdit setText", relative + ":13: e insert",
+                                  relative + ":19: combo setCurrentIndex",
                                   relative + ":14: a QLineEdit made with its text"}));
 }
 
