@@ -7,6 +7,7 @@
 #include "core/Schema.h"
 #include "core/WindowLook.h"
 #include "families/FormKit.h"
+#include "platform/BoxFill.h"
 #include "platform/CandyButton.h"
 #include "platform/EmptyTitle.h"
 #include "platform/MessageBox.h"
@@ -122,8 +123,8 @@ void AaUserInput::IsiUser(const QString& kode) {
     editedKode_ = kode;
     const std::optional<Account> a = AccountStore::FindByKode(kode);
     if (!a) return;
-    FormKit::Fill(TxtKode, a->kode);
-    FormKit::Fill(TxtNama, a->nama);
+    BoxFill::Fill(TxtKode, a->kode);
+    BoxFill::Fill(TxtNama, a->nama);
     for (auto it = flags_.cbegin(); it != flags_.cend(); ++it) it.value()->setChecked(a->rights.granted(it.key()));
     TxtPassword->clear();
 }
@@ -161,7 +162,7 @@ void AaUserInput::store(bool add) {
 }
 
 void AaUserInput::CmdSimpan_Click() {
-    if (Vb::Trim(TxtKode->text()).isEmpty() && !Vb::Trim(TxtNama->text()).isEmpty()) TxtKode->setText(TxtNama->text());
+    if (Vb::Trim(TxtKode->text()).isEmpty() && !Vb::Trim(TxtNama->text()).isEmpty()) BoxFill::Fill(TxtKode, TxtNama->text());
     if (!checkBoxes()) return;
     store(true);
 }

@@ -7,6 +7,7 @@
 #include "core/ReportHeaderStore.h"
 #include "core/WindowLook.h"
 #include "families/FormKit.h"
+#include "platform/BoxFill.h"
 #include "platform/Vb.h"
 #include "platform/CandyButton.h"
 #include "platform/MessageBox.h"
@@ -69,8 +70,8 @@ void FfPengaturanHeader::fillFromGlobals() {
     const QString* headers[] = {&ReportHeader1, &ReportHeader2, &ReportHeader3, &ReportHeader4, &ReportHeader5};
     const QString* footers[] = {&ReportFooter1, &ReportFooter2, &ReportFooter3, &ReportFooter4, &ReportFooter5};
     for (int i = 0; i < 5; ++i) {
-        FormKit::Fill(header_[i], *headers[i]);
-        FormKit::Fill(footer_[i], *footers[i]);
+        BoxFill::Fill(header_[i], *headers[i]);
+        BoxFill::Fill(footer_[i], *footers[i]);
     }
 }
 

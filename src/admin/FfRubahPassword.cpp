@@ -7,6 +7,7 @@
 #include "core/Password.h"
 #include "core/WindowLook.h"
 #include "families/FormKit.h"
+#include "platform/BoxFill.h"
 #include "platform/Vb.h"
 #include "platform/CandyButton.h"
 #include "platform/FramePanel.h"
@@ -69,7 +70,7 @@ FfRubahPassword::FfRubahPassword()
 
     // Load.
     OpenConnection();
-    FormKit::Fill(TxtNama, CurrentUserName);
+    BoxFill::Fill(TxtNama, CurrentUserName);
 }
 
 void FfRubahPassword::Form_Activate() {
@@ -82,7 +83,7 @@ void FfRubahPassword::TampilkanUserName() {
     if (const auto accounts = AccountStore::List())
         for (const AccountStore::Listed& a : *accounts)
             if (!a.nama.isEmpty()) names << a.nama;
-    FormKit::RefillCombo(TxtNama, names, CurrentUserName);
+    BoxFill::Refill(TxtNama, names, CurrentUserName);
 }
 
 void FfRubahPassword::CekPasswordLamaApakahBenar() {

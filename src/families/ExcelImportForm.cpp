@@ -10,6 +10,7 @@
 #include "core/WindowLook.h"
 #include "families/FormKit.h"
 #include "families/ListExport.h"
+#include "platform/BoxFill.h"
 #include "platform/CandyButton.h"
 #include "platform/MessageBox.h"
 #include "platform/ReportList.h"
@@ -126,7 +127,7 @@ ExcelImportForm::ExcelImportForm(ExcelImportDescription description, QWidget* pa
     CmdProses = button(this, "CmdProses", QStringLiteral("------ PROSES --->>"), 720, 3000, 2415, 375);
 
     TxtMode = FormKit::Combo(this, QStringLiteral("TxtMode"));
-    FormKit::RefillCombo(TxtMode,
+    BoxFill::Refill(TxtMode,
                          {QStringLiteral("NORMAL"), QStringLiteral("UPDATE COLOM 1 BASED"), QStringLiteral("UPDATE COLOM 2 BASED")},
                          QStringLiteral("normal"));
     PlaceTwips(TxtMode, 3720, 3000, 2655, 315);
@@ -224,7 +225,7 @@ void ExcelImportForm::CmdCari_Click() {
             cmdNext_Click();
         return;
     }
-    txtExcelFile->setText(cdialog.fileName);
+    BoxFill::Fill(txtExcelFile, cdialog.fileName);
     cmdNext_Click();
 }
 

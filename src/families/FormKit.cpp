@@ -2,6 +2,7 @@
 
 #include "core/RecordServices.h"
 #include "core/WindowLook.h"
+#include "platform/BoxFill.h"
 #include "platform/CandyButton.h"
 #include "platform/MessageBox.h"
 #include "platform/Vb.h"
@@ -15,9 +16,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMdiSubWindow>
-#include <QSignalBlocker>
-
-#include <algorithm>
 
 ControlLook Look(const QString& font, qreal points, bool bold, const QColor& caption) {
     ControlLook look;
@@ -106,35 +104,6 @@ private:
     QMetaObject::Connection state_;
 };
 
-// Where the user left a text box: its cursor, and its selection (start -1: none).
-struct Place {
-    int cursor = 0;
-    int start = -1;
-    int length = 0;
-};
-
-Place placeOf(const QLineEdit* e) { return {e->cursorPosition(), e->selectionStart(), e->selectionLength()}; }
-
-void restore(QLineEdit* e, const Place& p) {
-    if (p.start < 0 || p.length <= 0) {
-        e->setCursorPosition(p.cursor);
-        return;
-    }
-    // setSelection leaves the cursor at the far end of the selection it is
-    // given: a selection made leftwards is given from its end.
-    if (p.cursor == p.start) e->setSelection(p.start + p.length, -p.length);
-    else e->setSelection(p.start, p.length);
-}
-
-// Puts a new text into the box: shown from its first character, or, in a
-// box the user is in, with the cursor kept where it stood (`cursor`).
-// QLineEdit::setText leaves the cursor after the text, and a box scrolls so
-// that its cursor is seen: a value wider than the box would show its end.
-void put(QLineEdit* e, const QString& text, int cursor) {
-    e->setText(text);
-    e->setCursorPosition(e->hasFocus() ? std::min(cursor, static_cast<int>(e->text().size())) : 0);
-}
-
 }  // namespace
 
 CandyButton* Button(QWidget* parent, const QString& name, const QString& caption) {
@@ -155,19 +124,16 @@ QComboBox* Combo(QWidget* parent, const QString& name, const QString& text) {
     // entry would pick that entry: that is no Click.
     QObject::disconnect(c->lineEdit(), SIGNAL(editingFinished()), c, nullptr);
     QObject::disconnect(c->lineEdit(), SIGNAL(returnPressed()), c, nullptr);
-    // A pick puts the picked value into the box with the cursor after it: the
-    // box would show the value's end.
-    QObject::connect(c, &QComboBox::activated, c, [c] {
-        if (QLineEdit* e = c->lineEdit()) e->home(false);
-    });
-    Fill(c, text);
+    BoxFill::PicksShowTheirStart(c);
+    BoxFill::Fill(c, text);
     return c;
 }
 
 QLineEdit* TextBox(QWidget* parent, const QString& name, const QString& text) {
-    auto* e = new QLineEdit(text, parent);
+    auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     e->setMaxLength(kTextLimit);
+    BoxFill::Fill(e, text);
     return e;
 }
 
@@ -197,32 +163,6 @@ void EnglishDates(QDateTimeEdit* picker) {
 void OnFocusIn(QWidget* w, std::function<void()> f) { new Reaction(w, QEvent::FocusIn, std::move(f)); }
 void OnActivate(QWidget* w, std::function<void()> f) { new Activation(w, std::move(f)); }
 void OnEnter(QWidget* w, std::function<void()> f) { new Reaction(w, QEvent::KeyPress, std::move(f)); }
-
-void Fill(QLineEdit* box, const QString& text) {
-    if (box && box->text() != text) put(box, text, box->cursorPosition());
-}
-
-void Fill(QComboBox* combo, const QString& text) {
-    if (combo) Fill(combo->lineEdit(), text);
-}
-
-void RefillCombo(QComboBox* combo, const QStringList& items, const QString& text) {
-    const QSignalBlocker block(combo);
-    QLineEdit* e = combo->lineEdit();
-    const QString before = combo->currentText();
-    const Place place = e ? placeOf(e) : Place{};
-    // Clearing the list clears the box's text too.
-    combo->clear();
-    combo->addItems(items);
-    combo->setCurrentIndex(-1);
-    if (!e) return;
-    if (text != before) {
-        put(e, text, place.cursor);
-        return;
-    }
-    e->setText(text);
-    restore(e, place);
-}
 
 void MoveTop(QWidget* w, int top) { w->move(w->x(), Units::px(top)); }
 void MoveLeft(QWidget* w, int left) { w->move(Units::px(left), w->y()); }

@@ -58,9 +58,10 @@ constexpr int kTextLimit = 250;
 
 CandyButton* Button(QWidget* parent, const QString& name, const QString& caption);
 // An editable combo box: any typed text, its list only offers values; only
-// a pick from the list is a Click (QComboBox::activated). A value picked
-// from the list shows from its first character.
+// a pick from the list is a Click (QComboBox::activated). Its text, and a
+// value picked from the list, show from their first character (BoxFill).
 QComboBox* Combo(QWidget* parent, const QString& name, const QString& text = QString());
+// A text box holding `text`, shown from its first character (BoxFill).
 QLineEdit* TextBox(QWidget* parent, const QString& name, const QString& text = QString());
 
 // A date picker (DTPicker) showing its date in `format` with a calendar
@@ -81,22 +82,6 @@ void OnFocusIn(QWidget* w, std::function<void()> f);
 void OnActivate(QWidget* w, std::function<void()> f);
 // Calls `f` on Enter or Return in `w` (KeyPress 13); the key goes no further.
 void OnEnter(QWidget* w, std::function<void()> f);
-
-// Puts a value into a text box, or into an editable combo's text, as the
-// program fills a box (a record loaded into a dialog, a field-changed hook,
-// the globals shown for editing): the box shows the value from its first
-// character, its cursor before it, however wide the value, until the user
-// moves in it. A box that holds the value already is left as it stands, and
-// a box the user is in keeps the place of its cursor: the program never
-// moves the user's typing under them.
-void Fill(QLineEdit* box, const QString& text);
-void Fill(QComboBox* combo, const QString& text);
-
-// Replaces a combo's list and sets its text, without the signals of the
-// refill; the text is put as Fill puts it, so a refill that keeps the text
-// (the value list read at the focus) leaves the cursor and the selection
-// where the user had them.
-void RefillCombo(QComboBox* combo, const QStringList& items, const QString& text);
 
 // Moves a control to a top or a left given in twips, keeping the other axis.
 void MoveTop(QWidget* w, int top);

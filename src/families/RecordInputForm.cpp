@@ -9,6 +9,7 @@
 #include "families/FormKit.h"
 #include "families/RecordStore.h"
 #include "families/ValueListEditor.h"
+#include "platform/BoxFill.h"
 #include "platform/CandyButton.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -170,8 +171,8 @@ QString RecordInputForm::text(const QString& name) const {
 
 void RecordInputForm::setText(const QString& name, const QString& text) {
     QWidget* w = field(name);
-    if (auto* e = qobject_cast<QLineEdit*>(w)) FormKit::Fill(e, text);
-    else if (auto* c = qobject_cast<QComboBox*>(w)) FormKit::Fill(c, text);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) BoxFill::Fill(e, text);
+    else if (auto* c = qobject_cast<QComboBox*>(w)) BoxFill::Fill(c, text);
     else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setPlainText(text);
     else if (auto* p = qobject_cast<QDateTimeEdit*>(w)) {
         QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -211,7 +212,7 @@ void RecordInputForm::Tampilkan(const QString& name) {
     const InputField* f = fieldDescription(name);
     auto* combo = qobject_cast<QComboBox*>(field(name));
     if (!f || !f->values || !combo) return;
-    FormKit::RefillCombo(combo, CategoryValues(*f->values), combo->currentText());
+    BoxFill::Refill(combo, CategoryValues(*f->values), combo->currentText());
 }
 
 void RecordInputForm::OpenValueList(CategoryTable table) {
@@ -231,7 +232,7 @@ void RecordInputForm::stepCode(bool up) {
                          MessageBox::Buttons::Ok, MessageBox::Icon::None, QString(), MessageBox::Answer::Ok, this);
         return;
     }
-    FormKit::Fill(code, prefix + Vb::Last4Digits(*n));
+    BoxFill::Fill(code, prefix + Vb::Last4Digits(*n));
 }
 
 void RecordInputForm::CmdAutoPlus_Click() { stepCode(true); }

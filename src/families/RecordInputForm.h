@@ -136,7 +136,7 @@ public:
 
     // A field and its text (a date-time field gives its value as text). A
     // text put into a text box or a combo shows from its first character
-    // (FormKit::Fill), whoever puts it: the opener's fill, a hook, "Auto".
+    // (BoxFill::Fill), whoever puts it: the opener's fill, a hook, "Auto".
     QWidget* field(const QString& name) const;
     QString text(const QString& name) const;
     void setText(const QString& name, const QString& text);

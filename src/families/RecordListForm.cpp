@@ -7,6 +7,7 @@
 #include "core/WindowLook.h"
 #include "families/FormKit.h"
 #include "families/RecordInputForm.h"
+#include "platform/BoxFill.h"
 #include "platform/CandyButton.h"
 #include "platform/Clock.h"
 #include "platform/ReportList.h"
@@ -313,8 +314,8 @@ void RecordListForm::buildDateRange() {
 
 void RecordListForm::echoDates() {
     static const QLocale us(QLocale::English, QLocale::UnitedStates);
-    infoTanggal1_->setText(us.toString(txtTanggal1_->date(), QStringLiteral("dd-MMM-yyyy")));
-    infoTanggal2_->setText(us.toString(txtTanggal2_->date(), QStringLiteral("dd-MMM-yyyy")));
+    BoxFill::Fill(infoTanggal1_, us.toString(txtTanggal1_->date(), QStringLiteral("dd-MMM-yyyy")));
+    BoxFill::Fill(infoTanggal2_, us.toString(txtTanggal2_->date(), QStringLiteral("dd-MMM-yyyy")));
 }
 
 void RecordListForm::buildButtons() {
@@ -461,7 +462,7 @@ void RecordListForm::Tampilkan(int filter) {
     if (filter < 0 || filter >= static_cast<int>(combos_.size())) return;
     QStringList items{kSemua};
     items << RecordStore::Distinct(d_.table, d_.filters[static_cast<size_t>(filter)].column);
-    FormKit::RefillCombo(combos_[static_cast<size_t>(filter)], items, kSemua);
+    BoxFill::Refill(combos_[static_cast<size_t>(filter)], items, kSemua);
 }
 
 QString RecordListForm::selectedKey() const {
@@ -543,7 +544,7 @@ void RecordListForm::hideStatus() {
 }
 
 void RecordListForm::Form_Activate() {
-    if (d_.variant == ListVariant::MasterData) txtCari_->setText(kCari);
+    if (d_.variant == ListVariant::MasterData) BoxFill::Fill(txtCari_, kCari);
 }
 
 bool RecordListForm::event(QEvent* e) {

@@ -7,6 +7,7 @@
 #include "core/ProgramEnd.h"
 #include "core/Regional.h"
 #include "core/WindowLook.h"
+#include "platform/BoxFill.h"
 #include "platform/Database.h"
 #include "platform/FramePanel.h"
 #include "platform/MessageBox.h"
@@ -70,6 +71,7 @@ FrmLogin::FrmLogin() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     TxtNama->setInsertPolicy(QComboBox::NoInsert);
     TxtNama->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 12, true));
     PlaceTwips(TxtNama, 1920, 120, 2775, 420);
+    BoxFill::PicksShowTheirStart(TxtNama);
 
     TxtPassword = new QLineEdit(body);
     TxtPassword->setObjectName(QStringLiteral("TxtPassword"));
@@ -133,7 +135,7 @@ void FrmLogin::TampilkanUserName() {
     if (state != AccountStore::TableState::HasAccounts || !users) return;
     TxtNama->clear();
     for (const AccountStore::Listed& u : *users) TxtNama->addItem(u.nama);
-    TxtNama->setCurrentIndex(TxtNama->count() - 1);
+    BoxFill::Select(TxtNama, TxtNama->count() - 1);
 }
 
 void FrmLogin::takeFirstRunPath() {

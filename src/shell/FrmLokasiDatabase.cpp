@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/ProgramEnd.h"
 #include "core/WindowLook.h"
+#include "platform/BoxFill.h"
 #include "platform/CandyButton.h"
 #include "platform/FramePanel.h"
 #include "platform/MessageBox.h"
@@ -138,7 +139,7 @@ void FrmLokasiDatabase::Form_Load() {
     if (FrmUtama* main = FrmUtama::loaded()) main->close();
     if (FrmLogin* login = FrmLogin::loaded()) login->Unload();
     ReadDatabaseIni();
-    TxtLokasi->setText(DatabasePath);
+    BoxFill::Fill(TxtLokasi, DatabasePath);
 }
 
 void FrmLokasiDatabase::CmdCari_Click() {
@@ -146,7 +147,7 @@ void FrmLokasiDatabase::CmdCari_Click() {
     CD1.initialDir = ProgramFolder::path();
     CD1.filter = QStringLiteral("File Database Access 2000-2007  (*.mdb, * accdb)|*.mdb;*.accdb");
     CD1.showOpen(this);
-    TxtLokasi->setText(CD1.fileName);
+    BoxFill::Fill(TxtLokasi, CD1.fileName);
 }
 
 bool FrmLokasiDatabase::TesKon() {

@@ -3,6 +3,7 @@
 #include "core/MainHost.h"
 #include "core/WindowLook.h"
 #include "families/FormKit.h"
+#include "platform/BoxFill.h"
 #include "platform/CandyButton.h"
 #include "platform/Clock.h"
 #include "platform/FramePanel.h"
@@ -81,8 +82,8 @@ AaSiswa::AaSiswa(QWidget* parent) : RecordListForm(Description(), parent) {
     QStringList months, years;
     for (int m = 1; m <= 12; ++m) months << QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
     for (int y = 2024; y <= 2080; ++y) years << QString::number(y);
-    FormKit::RefillCombo(txtBulan_, months, today.toString(QStringLiteral("MM")));
-    FormKit::RefillCombo(txtTahun_, years, today.toString(QStringLiteral("yyyy")));
+    BoxFill::Refill(txtBulan_, months, today.toString(QStringLiteral("MM")));
+    BoxFill::Refill(txtTahun_, years, today.toString(QStringLiteral("yyyy")));
     connect(cmdAssigment_, &CandyButton::clicked, this, &AaSiswa::MasukKePresensiBulanan);
 }
 

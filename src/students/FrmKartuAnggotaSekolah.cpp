@@ -2,6 +2,7 @@
 
 #include "core/WindowLook.h"
 #include "families/FormKit.h"
+#include "platform/BoxFill.h"
 #include "platform/CandyButton.h"
 #include "platform/MessageBox.h"
 #include "platform/Printer.h"
@@ -155,19 +156,21 @@ void FrmKartuAnggotaSekolah::TxtKode_Change(int n) { MenampilkanDataAnggota(n); 
 void FrmKartuAnggotaSekolah::MenampilkanDataAnggota(int n) {
     if (n < 1 || n > Cards) return;
     Card& c = card(n);
-    c.nama->clear();
-    c.alamat->clear();
     const QString typed = c.kode->text();
     // The scanner types back exactly what the bars hold, and the scan does
     // not trim: a card of a known student carries the stored code.
-    QString code = typed;
+    QString code = typed, nama, kelas;
     if (!Vb::Trim(typed).isEmpty()) {
         if (const auto s = CardStore::FindStudent(typed)) {
-            c.nama->setText(s->nama);
-            c.alamat->setText(s->kelas);
+            nama = s->nama;
+            kelas = s->kelas;
             code = s->kode;
         }
     }
+    // A name or a class wider than its box shows from its first character,
+    // on the screen and on the printed card.
+    BoxFill::Fill(c.nama, nama);
+    BoxFill::Fill(c.alamat, kelas);
     DrawCode39Barcode(code, c.barcode, Units::px(kCardWidth - kBarcodeLeft));
 }
 

@@ -3,6 +3,7 @@
 #include "core/Connection.h"
 #include "core/WindowLook.h"
 #include "families/FormKit.h"
+#include "platform/BoxFill.h"
 #include "platform/FocusReturn.h"
 #include "platform/ReportList.h"
 #include "platform/Vb.h"
@@ -64,7 +65,7 @@ FrmKartuAnggotaSekolahKode::FrmKartuAnggotaSekolahKode(FrmKartuAnggotaSekolah* s
     Form_Load();
 }
 
-void FrmKartuAnggotaSekolahKode::setCardIndex(const QString& index) { txtIndex_->setText(index); }
+void FrmKartuAnggotaSekolahKode::setCardIndex(const QString& index) { BoxFill::Fill(txtIndex_, index); }
 
 void FrmKartuAnggotaSekolahKode::Form_Load() {
     Header();
@@ -111,7 +112,7 @@ void FrmKartuAnggotaSekolahKode::LV1_DblClick() {
     const int card = static_cast<int>(index);
     if (sheet_ && index == card && card >= 1 && card <= FrmKartuAnggotaSekolah::Cards) {
         const int row = lv1_->selectedRow();
-        if (row >= 0) sheet_->TxtKode(card)->setText(lv1_->text(row, 1));
+        if (row >= 0) BoxFill::Fill(sheet_->TxtKode(card), lv1_->text(row, 1));
         sheet_->MenampilkanDataAnggota(card);
     }
     close();

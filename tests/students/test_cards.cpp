@@ -10,6 +10,7 @@
 #include "students/DrawBar.h"
 #include "students/FrmKartuAnggotaSekolah.h"
 #include "students/FrmKartuAnggotaSekolahKode.h"
+#include "support/Looks.h"
 #include "support/RealX.h"
 
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -80,6 +82,55 @@ protected:
 
     QPointer<FrmKartuAnggotaSekolah> sheet;
 };
+
+// A student whose name and class are wider than their boxes on a card.
+const QString kLongName = QStringLiteral("Raden Mas Muhammad Jayakusuma Hadiningrat Sastrowardoyo");
+const QString kLongClass = QStringLiteral("XII IPA 3 Unggulan Internasional Angkatan Dua");
+
+// A word of a page as pdftotext reads it, with its place in points.
+struct PdfWord {
+    QString text;
+    QRectF place;
+};
+// The words drawn on the first page of a PDF, each where it is drawn
+// (pdftotext -bbox), in the order they were drawn.
+std::vector<PdfWord> PdfWords(const QString& pdf) {
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                                  QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0) return {};
+    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re"));
+    std::vector<PdfWord> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        words.push_back({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                               QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
+}
+
+// What a box of the printed window shows: the words drawn on its line that
+// reach into it, left to right, and whether the first of them begins inside
+// it (none cut off at its left edge). `box` is in points on the page.
+struct Shown {
+    QStringList words;
+    bool firstWhole = false;
+};
+Shown ShownIn(const std::vector<PdfWord>& words, const QRectF& box) {
+    std::vector<PdfWord> in;
+    for (const PdfWord& w : words)
+        if (w.place.center().y() > box.top() && w.place.center().y() < box.bottom() && w.place.right() > box.left() &&
+            w.place.left() < box.right())
+            in.push_back(w);
+    std::sort(in.begin(), in.end(), [](const PdfWord& a, const PdfWord& b) { return a.place.left() < b.place.left(); });
+    Shown shown;
+    for (const PdfWord& w : in) shown.words << w.text;
+    // The glyphs' boxes may reach a little before the box's text room.
+    shown.firstWhole = !in.empty() && in.front().place.left() >= box.left() - 0.5;
+    return shown;
+}
 
 // The mean grey of a block of a picture (0 black .. 255 white).
 int meanGray(const QImage& img, const QRect& block) {
@@ -345,6 +396,39 @@ TEST_F(CardSheet, PrintedSheetScansAsItsFourCodes) {
     }
 }
 
+// A name and a class wider than their boxes: the card shows and prints them
+// from their first character ("Raden Mas ...", not "...ayakusuma
+// Hadiningrat Sastrowardoyo"), as the school gives the card to the student.
+TEST_F(CardSheet, TheCardShowsAndPrintsALongNameAndClassFromTheirStart) {
+    db().exec(QStringLiteral("INSERT INTO Siswa (Kode, Nama, Kelas) VALUES ('3001', ?, ?)"), {kLongName, kLongClass});
+    open();
+    type(1, QStringLiteral("3001"));
+    QTest::keyClick(kode(1), Qt::Key_Return);
+    ASSERT_EQ(nama(1), kLongName);
+    ASSERT_EQ(kelas(1), kLongClass);
+    QLineEdit* boxes[] = {child<QLineEdit>(QStringLiteral("TxtNama1")), child<QLineEdit>(QStringLiteral("TxtAlamat1"))};
+    for (QLineEdit* box : boxes) {
+        ASSERT_TRUE(Looks::Overflows(box));
+        EXPECT_TRUE(Looks::ShowsStart(box));
+    }
+
+    const QString pdf = file(QStringLiteral("card.pdf"));
+    Printer::printToPdf(pdf);
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("CmdCetak")), Qt::LeftButton);
+    ASSERT_TRUE(messages.shown().empty());
+    const std::vector<PdfWord> words = PdfWords(pdf);
+    ASSERT_FALSE(words.empty()) << "pdftotext reads no words from the printed sheet";
+    // The sheet is printed at its size in twips: 1 px = 15 twips = 0.75 pt.
+    for (QLineEdit* box : boxes) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        const QRectF place(QPointF(box->mapTo(sheet, QPoint(0, 0))) * 0.75, QSizeF(box->size()) * 0.75);
+        const Shown shown = ShownIn(words, place);
+        const QStringList start = box->text().split(QLatin1Char(' ')).mid(0, 2);
+        EXPECT_EQ(shown.words.mid(0, 2), start) << "printed in the box: " << shown.words.join(' ').toStdString();
+        EXPECT_TRUE(shown.firstWhole) << "the first word is cut at the box's left edge";
+    }
+}
+
 TEST_F(CardSheet, MissingPrinterSaysSoAndLeavesTheWindow) {
     open();
     type(1, QStringLiteral("SIS0001"));
@@ -424,4 +508,30 @@ TEST_F(CardSheetRealX, AStudentFoundInThePickerFillsTheCardAndTheSheetHasTheFocu
     EXPECT_EVENTUALLY_TRUE(picker.isNull());
     EXPECT_EVENTUALLY_EQ(sheet->TxtKode(2)->text(), QStringLiteral("SIS_01"));
     EXPECT_EVENTUALLY_TRUE(sheet->isActiveWindow() && RealX::focusWindow() == sheet);
+}
+
+// The tester's road with the real keyboard: the code of a student whose name
+// and class are wider than their boxes typed into the first card, then
+// Enter. The screen shows the name and the class from their first character:
+// what the X server shows of each box is the box scrolled to its start.
+TEST_F(CardSheetRealX, ALongNameAndClassTypedForShowFromTheirStart) {
+    db().exec(QStringLiteral("INSERT INTO Siswa (Kode, Nama, Kelas) VALUES ('3001', ?, ?)"), {kLongName, kLongClass});
+    open();
+    ASSERT_TRUE(RealX::show(sheet));
+    ASSERT_TRUE(RealX::click(kode(1)));
+    EXPECT_EVENTUALLY_TRUE(kode(1)->hasFocus());
+    ASSERT_TRUE(RealX::type(QStringLiteral("3001")));
+    ASSERT_TRUE(RealX::key(QStringLiteral("Return")));
+    EXPECT_EVENTUALLY_EQ(nama(1), kLongName);
+    EXPECT_EVENTUALLY_EQ(kelas(1), kLongClass);
+    for (const char* name : {"TxtNama1", "TxtAlamat1"}) {
+        SCOPED_TRACE(name);
+        auto* box = child<QLineEdit>(QString::fromLatin1(name));
+        ASSERT_TRUE(Looks::Overflows(box));
+        ASSERT_FALSE(box->hasFocus());
+        EXPECT_TRUE(Looks::ShowsStart(box));
+        const QImage shown = RealX::grab(box);
+        box->home(false);
+        EXPECT_EQ(Looks::FirstDifference(RealX::grab(box), shown), "") << "the screen shows the box scrolled";
+    }
 }
