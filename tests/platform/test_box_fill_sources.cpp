@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <functional>
 
 namespace {
 
@@ -33,10 +34,12 @@ QString read(const QString& path) {
 
 // The names a source declares as text boxes or combos: members, variables,
 // parameters and functions of type QLineEdit* or QComboBox*, and the `auto`
-// names made, cast or found as one. A combo's own box is always a box.
+// names made, cast or found as one. A combo's own box is always a box, and
+// so is a widget cast or found as one on the spot (receiver() names it by
+// its type).
 struct Names {
-    QSet<QString> boxes{QStringLiteral("lineEdit")};  // text boxes and combos
-    QSet<QString> combos;
+    QSet<QString> boxes{QStringLiteral("lineEdit"), QStringLiteral("QLineEdit"), QStringLiteral("QComboBox")};
+    QSet<QString> combos{QStringLiteral("QComboBox")};
     void unite(const Names& other) {
         boxes.unite(other.boxes);
         combos.unite(other.combos);
@@ -65,7 +68,9 @@ Names namesIn(const QString& text) {
 }
 
 // The name a call is made on: `c.nama->setText(` gives "nama",
-// `sheet_->TxtKode(card)->setText(` gives "TxtKode", `boxes[i]->setText(` "boxes".
+// `sheet_->TxtKode(card)->setText(` gives "TxtKode", `boxes[i]->setText(` "boxes";
+// a widget cast or found on the spot gives its type:
+// `w->findChild<QLineEdit*>("TxtNama")->setText(` gives "QLineEdit".
 QString receiver(const QString& text, qsizetype end) {
     qsizetype i = end;
     auto skipBlanks = [&] {
@@ -83,6 +88,11 @@ QString receiver(const QString& text, qsizetype end) {
         } while (i > 0 && depth > 0);
         skipBlanks();
     }
+    if (i > 0 && text.at(i - 1) == QLatin1Char('>')) {
+        static const QRegularExpression cast(QStringLiteral(R"(<\s*(\w+)\s*\*\s*>$)"));
+        const QRegularExpressionMatch m = cast.match(text.left(i));
+        return m.hasMatch() ? m.captured(1) : QString();
+    }
     qsizetype start = i;
     while (start > 0 && (text.at(start - 1).isLetterOrNumber() || text.at(start - 1) == QLatin1Char('_'))) --start;
     return text.mid(start, i - start);
@@ -90,12 +100,15 @@ QString receiver(const QString& text, qsizetype end) {
 
 int lineOf(const QString& text, qsizetype at) { return static_cast<int>(text.left(at).count(QLatin1Char('\n'))) + 1; }
 
+// The code of a header of the program a source includes ("students/CardStore.h").
+using Header = std::function<QString(const QString& include)>;
+QString programHeader(const QString& include) { return read(kSources + QLatin1Char('/') + include); }
+
 // The writes of a box's text in the code of one source file, as "file:line: what".
-QStringList directWrites(const QString& relative, const QString& text) {
+QStringList directWrites(const QString& relative, const QString& text, const Header& header = programHeader) {
     Names names = namesIn(text);
     static const QRegularExpression include(QStringLiteral(R"re(#include\s+"([^"]+\.h)")re"));
-    for (auto it = include.globalMatch(text); it.hasNext();)
-        names.unite(namesIn(read(kSources + QLatin1Char('/') + it.next().captured(1))));
+    for (auto it = include.globalMatch(text); it.hasNext();) names.unite(namesIn(header(it.next().captured(1))));
 
     QStringList found;
     auto report = [&](qsizetype at, const QString& what) {
@@ -143,16 +156,19 @@ QStringList sources() {
 
 }  // namespace
 
-// The check finds each way a box's text is written straight, and passes a fill
-// through BoxFill, a label's caption, a list's insert, a combo emptied and a
-// tab bar's current tab.
+// The check finds each way a box's text is written straight: on a box the
+// source declares, one a header it includes declares (as most windows
+// declare their boxes), one cast or found as a box, and a combo's text set
+// by name; it passes a fill through BoxFill, a label's caption, a list's
+// insert, a combo emptied and a tab bar's current tab.
 TEST(FilledBoxSources, TheCheckFindsABoxWrittenStraight) {
     const QString source = QStringLiteral(R"probe(
+        #include "students/ProbeSheet.h"
         QLineEdit* TxtLokasi = nullptr;
         QLabel* TxtJudul = nullptr;
         struct Card { QLineEdit* nama = nullptr; };
         QLineEdit* TxtKode(int card) const;
-        void f(Card& c, QComboBox* combo, QStringList& list) {
+        void f(Card& c, QComboBox* combo, QStringList& list, QWidget* w) {
             auto* e = FormKit::TextBox(this, "TxtCari");
             TxtLokasi->setText(DatabasePath);
             c.nama->setText(s->nama);
@@ -168,15 +184,33 @@ TEST(FilledBoxSources, TheCheckFindsABoxWrittenStraight) {
             combo->setCurrentIndex(combo->count() - 1);
             combo->setCurrentIndex(-1);
             tabs->setCurrentIndex(1);
+            TxtNamaProbe->setText(s->nama);
+            combo->setCurrentText(text);
+            auto* found = w->findChild<QLineEdit*>("TxtNama");
+            found->setText(name);
+            auto* cast = qobject_cast<QComboBox*>(w);
+            cast->setCurrentIndex(2);
+            w->findChild<QLineEdit*>("TxtKelas")->setText(kelas);
+            qobject_cast<QComboBox *>(w)->setCurrentIndex(1);
+            w->findChild<QLabel*>("Label1")->setText(caption);
         }
     )probe");
+    // The header the probe includes, as a window's header declares its boxes.
+    const Header header = [](const QString& include) {
+        return include == QLatin1String("students/ProbeSheet.h")
+                   ? QStringLiteral("class ProbeSheet { QLineEdit* TxtNamaProbe = nullptr; };")
+                   : QString();
+    };
     const QString relative = QStringLiteral("students/Probe.cpp");
-    const QStringList found = directWrites(relative, code(source));
-    EXPECT_EQ(found, (QStringList{relative + ":12: setEditText", relative + ":8: TxtLokasi setText",
-                                  relative + ":9: nama setText", relative + ":10: TxtKode setText",
-                                  relative + ":11: lineEdit setText", relative + ":13: e insert",
-                                  relative + ":19: combo setCurrentIndex",
-                                  relative + ":14: a QLineEdit made with its text"}));
+    const QStringList found = directWrites(relative, code(source), header);
+    EXPECT_EQ(found, (QStringList{relative + ":13: setEditText", relative + ":24: setCurrentText",
+                                  relative + ":9: TxtLokasi setText", relative + ":10: nama setText",
+                                  relative + ":11: TxtKode setText", relative + ":12: lineEdit setText",
+                                  relative + ":14: e insert", relative + ":23: TxtNamaProbe setText",
+                                  relative + ":26: found setText", relative + ":29: QLineEdit setText",
+                                  relative + ":20: combo setCurrentIndex", relative + ":28: cast setCurrentIndex",
+                                  relative + ":30: QComboBox setCurrentIndex",
+                                  relative + ":15: a QLineEdit made with its text"}));
 }
 
 TEST(FilledBoxSources, EveryWindowFillsItsBoxesThroughBoxFill) {
