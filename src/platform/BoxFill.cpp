@@ -1,8 +1,12 @@
 #include "platform/BoxFill.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -41,7 +45,46 @@ void put(QLineEdit* e, const QString& text, int cursor) {
     showFromStart(e, cursor);
 }
 
+// A box that shows a value of its own. The box of a date or number picker
+// is left out: its cursor stands for the part of the value the arrows change.
+bool showsText(const QLineEdit* e) { return e && !qobject_cast<const QAbstractSpinBox*>(e->parentWidget()); }
+
+// The box whose focus went: a text box, or an editable combo's box (the
+// combo has the focus and hands its focus events to its box).
+QLineEdit* boxOf(QObject* o) {
+    if (auto* c = qobject_cast<QComboBox*>(o)) return c->lineEdit();
+    auto* e = qobject_cast<QLineEdit*>(o);
+    return showsText(e) ? e : nullptr;
+}
+
+// Laid on the application: a box the user leaves shows its start.
+class LeftBoxesShowTheirStart : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FocusOut) return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // The window lost the screen's focus, or a popup opened (the combo's
+        // list, a context menu) and its list took the focus: the box is not
+        // left, and the focus comes back to it as it was.
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+            QApplication::activePopupWidget())
+            return false;
+        if (QLineEdit* e = boxOf(watched)) e->home(false);
+        return false;
+    }
+};
+
+void layTheRuleOnTheApplication() {
+    QCoreApplication* app = QCoreApplication::instance();
+    app->installEventFilter(new LeftBoxesShowTheirStart(app));
+}
+
 }  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(layTheRuleOnTheApplication)
 
 void Fill(QLineEdit* box, const QString& text) {
     if (box && box->text() != text) put(box, text, box->cursorPosition());
@@ -88,6 +131,26 @@ void PicksShowTheirStart(QComboBox* combo) {
     QObject::connect(combo, &QComboBox::activated, combo, [combo] {
         if (QLineEdit* e = combo->lineEdit()) e->home(false);
     });
+}
+
+struct ShownAsLeft::Kept {
+    QPointer<QLineEdit> box;
+    Place place;
+};
+
+ShownAsLeft::ShownAsLeft(QWidget* window) {
+    if (!window) return;
+    for (QLineEdit* e : window->findChildren<QLineEdit*>())
+        if (showsText(e)) kept_.push_back({e, placeOf(e)});
+    focus_ = window->focusWidget();
+    if (focus_) focus_->clearFocus();
+    for (const Kept& k : kept_) k.box->setCursorPosition(0);
+}
+
+ShownAsLeft::~ShownAsLeft() {
+    if (focus_) focus_->setFocus(Qt::OtherFocusReason);
+    for (const Kept& k : kept_)
+        if (k.box) restore(k.box, k.place);
 }
 
 }  // namespace BoxFill

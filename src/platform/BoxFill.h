@@ -9,11 +9,25 @@
 // A box that holds the value already is left as it stands, and a box the
 // user is in keeps the place of its cursor and selection: the program never
 // moves the user's typing under them.
+//
+// A box the user leaves shows its value from the first character again:
+// entering a box with Tab selects its text and scrolls it to its end, End
+// or the arrows scroll it too, and a box keeps its scroll when it loses the
+// focus. This holds for every text box and editable combo of every window
+// in each program that fills boxes here (the rule is laid on the
+// application when it is made). A box whose window loses the screen's focus,
+// or that opens a popup of its own (its list, a context menu), has not been
+// left: it keeps the user's place.
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
 class QComboBox;
 class QLineEdit;
+class QWidget;
 
 namespace BoxFill {
 
@@ -37,5 +51,25 @@ void Select(QComboBox* combo, int index);
 // character too (a pick puts the picked value into the box with the cursor
 // after it). Set once when the combo is made.
 void PicksShowTheirStart(QComboBox* combo);
+
+// While it lives, the window shows what the user sees once every box of it
+// is left: no box has the focus (no text cursor is drawn), and every text
+// box shows its value from its first character. Then the focus goes back
+// where it was, and each box gets back its cursor and selection, so that a
+// user who was typing in a box goes on where they were. For a window that
+// is printed as shown: a printed name begins with its first character
+// whatever the user did in its box.
+class ShownAsLeft {
+public:
+    explicit ShownAsLeft(QWidget* window);
+    ~ShownAsLeft();
+    ShownAsLeft(const ShownAsLeft&) = delete;
+    ShownAsLeft& operator=(const ShownAsLeft&) = delete;
+
+private:
+    struct Kept;
+    QPointer<QWidget> focus_;
+    std::vector<Kept> kept_;
+};
 
 }  // namespace BoxFill

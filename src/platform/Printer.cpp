@@ -1,5 +1,6 @@
 #include "platform/Printer.h"
 
+#include "platform/BoxFill.h"
 #include "platform/Vb.h"
 
 #include <QPageLayout>
@@ -23,8 +24,11 @@ Seam& seam() {
     return s;
 }
 
-// Paints the widget's client area onto the device at its size in twips.
+// Paints the widget's client area onto the device at its size in twips, as
+// the user sees it with every box left: a box's value from its first
+// character, no text cursor.
 bool paint(QWidget* window, QPaintDevice* device, int resolution) {
+    const BoxFill::ShownAsLeft left(window);
     QPainter painter;
     if (!painter.begin(device)) return false;
     // 1 px = 15 twips = 1/96 inch.

@@ -1,7 +1,10 @@
 #pragma once
 // The printer: prints a window as shown, its client area at its size in
 // twips (1 px = 15 twips), on the default printer without a dialog, and ends
-// the job so the page goes out. Tests send the page to a PDF file instead.
+// the job so the page goes out. The page shows the window as the user sees it
+// once its boxes are left (BoxFill::ShownAsLeft): every text box from its
+// first character, none with a text cursor, also when the user is still in
+// one. Tests send the page to a PDF file instead.
 #include <QString>
 
 class QWidget;

@@ -223,21 +223,25 @@ void FrmKartuAnggotaSekolah::CmdNis_Click(int n) {
 }
 
 void FrmKartuAnggotaSekolah::CmdCetak_Click() {
-    // The print look: a white sheet without its buttons and without a text cursor.
-    const QPalette look = palette();
-    QWidget* focused = focusWidget();
-    if (focused) focused->clearFocus();
-    SetBackColor(this, Qt::white);
-    QList<QWidget*> buttons{cmdCetak_, cmdLogoKartu_};
-    for (const Card& c : cards_) buttons << c.nis << c.cmdFoto;
-    for (QWidget* b : buttons) b->hide();
-
     QString error;
-    const Printer::Result printed = Printer::printWindow(this, &error);
+    Printer::Result printed = Printer::Result::Failed;
+    {
+        // The print look: a white sheet without its buttons, every box left
+        // (a name from its first character, no text cursor); the focus and
+        // the user's place in a box come back after it. No box has the focus
+        // while the buttons hide, so hiding the focused "CETAK" moves it nowhere.
+        const BoxFill::ShownAsLeft left(this);
+        const QPalette look = palette();
+        SetBackColor(this, Qt::white);
+        QList<QWidget*> buttons{cmdCetak_, cmdLogoKartu_};
+        for (const Card& c : cards_) buttons << c.nis << c.cmdFoto;
+        for (QWidget* b : buttons) b->hide();
 
-    setPalette(look);
-    for (QWidget* b : buttons) b->show();
-    if (focused) focused->setFocus();
+        printed = Printer::printWindow(this, &error);
+
+        setPalette(look);
+        for (QWidget* b : buttons) b->show();
+    }
 
     if (printed == Printer::Result::NoPrinter)
         MessageBox::show(QStringLiteral("Printer tidak ditemukan, kartu tidak dicetak"), MessageBox::Buttons::Ok,

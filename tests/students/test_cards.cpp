@@ -11,15 +11,16 @@
 #include "students/FrmKartuAnggotaSekolah.h"
 #include "students/FrmKartuAnggotaSekolahKode.h"
 #include "support/Looks.h"
+#include "support/PdfWords.h"
 #include "support/RealX.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -86,51 +87,6 @@ protected:
 // A student whose name and class are wider than their boxes on a card.
 const QString kLongName = QStringLiteral("Raden Mas Muhammad Jayakusuma Hadiningrat Sastrowardoyo");
 const QString kLongClass = QStringLiteral("XII IPA 3 Unggulan Internasional Angkatan Dua");
-
-// A word of a page as pdftotext reads it, with its place in points.
-struct PdfWord {
-    QString text;
-    QRectF place;
-};
-// The words drawn on the first page of a PDF, each where it is drawn
-// (pdftotext -bbox), in the order they were drawn.
-std::vector<PdfWord> PdfWords(const QString& pdf) {
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
-                                                  QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
-    if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0) return {};
-    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
-    static const QRegularExpression word(QStringLiteral(
-        R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re"));
-    std::vector<PdfWord> words;
-    for (auto it = word.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        words.push_back({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                               QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
-    }
-    return words;
-}
-
-// What a box of the printed window shows: the words drawn on its line that
-// reach into it, left to right, and whether the first of them begins inside
-// it (none cut off at its left edge). `box` is in points on the page.
-struct Shown {
-    QStringList words;
-    bool firstWhole = false;
-};
-Shown ShownIn(const std::vector<PdfWord>& words, const QRectF& box) {
-    std::vector<PdfWord> in;
-    for (const PdfWord& w : words)
-        if (w.place.center().y() > box.top() && w.place.center().y() < box.bottom() && w.place.right() > box.left() &&
-            w.place.left() < box.right())
-            in.push_back(w);
-    std::sort(in.begin(), in.end(), [](const PdfWord& a, const PdfWord& b) { return a.place.left() < b.place.left(); });
-    Shown shown;
-    for (const PdfWord& w : in) shown.words << w.text;
-    // The glyphs' boxes may reach a little before the box's text room.
-    shown.firstWhole = !in.empty() && in.front().place.left() >= box.left() - 0.5;
-    return shown;
-}
 
 // The mean grey of a block of a picture (0 black .. 255 white).
 int meanGray(const QImage& img, const QRect& block) {
@@ -418,14 +374,90 @@ TEST_F(CardSheet, TheCardShowsAndPrintsALongNameAndClassFromTheirStart) {
     ASSERT_TRUE(messages.shown().empty());
     const std::vector<PdfWord> words = PdfWords(pdf);
     ASSERT_FALSE(words.empty()) << "pdftotext reads no words from the printed sheet";
-    // The sheet is printed at its size in twips: 1 px = 15 twips = 0.75 pt.
-    for (QLineEdit* box : boxes) {
-        SCOPED_TRACE(box->objectName().toStdString());
-        const QRectF place(QPointF(box->mapTo(sheet, QPoint(0, 0))) * 0.75, QSizeF(box->size()) * 0.75);
-        const Shown shown = ShownIn(words, place);
-        const QStringList start = box->text().split(QLatin1Char(' ')).mid(0, 2);
-        EXPECT_EQ(shown.words.mid(0, 2), start) << "printed in the box: " << shown.words.join(' ').toStdString();
-        EXPECT_TRUE(shown.firstWhole) << "the first word is cut at the box's left edge";
+    for (QLineEdit* box : boxes) EXPECT_TRUE(PrintedFromStart(words, box, sheet));
+}
+
+// The roads a user takes through a card's boxes before "CETAK": Tab from
+// the code on through the name and the class (Tab into a box selects its
+// text and scrolls it to its end), End or the arrows in a box, and "CETAK"
+// pressed with the mouse or while the user is still in a box. A box the
+// user has left shows its start again, the box the user is in keeps the
+// user's cursor, also after the print, and the printed card carries the
+// name and the class from their first character.
+TEST_F(CardSheet, ThePrintedCardCarriesALongNameAndClassFromTheirStartWhateverTheUserDidInItsBoxes) {
+    db().exec(QStringLiteral("INSERT INTO Siswa (Kode, Nama, Kelas) VALUES ('3001', ?, ?)"), {kLongName, kLongClass});
+    auto press = [](Qt::Key key, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr) << "no box has the focus";
+            QTest::keyClick(focus, key);
+        }
+    };
+    auto clickInto = [&](const char* box) {
+        QTest::mouseClick(child<QLineEdit>(QString::fromLatin1(box)), Qt::LeftButton, {}, QPoint(4, 4));
+    };
+    // The code typed into the first card, then `then`; "CETAK" pressed with
+    // the mouse (which hands the focus to the button) or from inside the box
+    // the user is in.
+    struct Road {
+        const char* name;
+        std::function<void()> then;
+        bool fromInside;
+    };
+    const std::vector<Road> roads{
+        {"Tab, Tab", [&] { press(Qt::Key_Tab, 2); }, false},
+        {"Enter, Tab, Tab", [&] { press(Qt::Key_Return), press(Qt::Key_Tab, 2); }, false},
+        {"Enter, Tab, Tab, Tab", [&] { press(Qt::Key_Return), press(Qt::Key_Tab, 3); }, false},
+        {"Tab, End, Tab, End", [&] { press(Qt::Key_Tab), press(Qt::Key_End), press(Qt::Key_Tab), press(Qt::Key_End); },
+         false},
+        {"Tab, End, Tab, End; CETAK from inside the class",
+         [&] { press(Qt::Key_Tab), press(Qt::Key_End), press(Qt::Key_Tab), press(Qt::Key_End); }, true},
+        {"Enter, a click into the name, End; CETAK from inside it",
+         [&] { press(Qt::Key_Return), clickInto("TxtNama1"), press(Qt::Key_End); }, true},
+        {"Enter, a click into the class, Right 30 times; CETAK from inside it",
+         [&] { press(Qt::Key_Return), clickInto("TxtAlamat1"), press(Qt::Key_Right, 30); }, true},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        delete sheet.data();
+        open();
+        sheet->activateWindow();
+        type(1, QStringLiteral("3001"));
+        road.then();
+        ASSERT_EQ(nama(1), kLongName);
+        ASSERT_EQ(kelas(1), kLongClass);
+        QLineEdit* boxes[] = {child<QLineEdit>(QStringLiteral("TxtNama1")), child<QLineEdit>(QStringLiteral("TxtAlamat1"))};
+        QLineEdit* in = nullptr;  // the box the user is in
+        for (QLineEdit* box : boxes) {
+            ASSERT_TRUE(Looks::Overflows(box));
+            if (box->hasFocus()) in = box;
+            else EXPECT_TRUE(Looks::ShowsStart(box)) << "a box the user has left";
+        }
+        if (road.fromInside) ASSERT_NE(in, nullptr);
+        const int cursor = in ? in->cursorPosition() : 0;
+        if (in) ASSERT_GT(cursor, 20) << "the user's box is scrolled";
+
+        const QString pdf = file(QStringLiteral("card.pdf"));
+        QFile::remove(pdf);
+        Printer::printToPdf(pdf);
+        auto* cetak = child<QPushButton>(QStringLiteral("CmdCetak"));
+        // Pressed from inside a box: the box keeps the focus (a mouse click
+        // hands it to the button first).
+        if (road.fromInside) cetak->click();
+        else QTest::mouseClick(cetak, Qt::LeftButton);
+        ASSERT_TRUE(messages.shown().empty());
+        const std::vector<PdfWord> words = PdfWords(pdf);
+        ASSERT_FALSE(words.empty()) << "pdftotext reads no words from the printed sheet";
+        for (QLineEdit* box : boxes) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            EXPECT_TRUE(PrintedFromStart(words, box, sheet));
+            if (road.fromInside && box == in) {
+                EXPECT_TRUE(box->hasFocus()) << "the user's box";
+                EXPECT_EQ(box->cursorPosition(), cursor) << "the user's cursor";
+            } else {
+                EXPECT_TRUE(Looks::ShowsStart(box));
+            }
+        }
     }
 }
 
@@ -533,5 +565,58 @@ TEST_F(CardSheetRealX, ALongNameAndClassTypedForShowFromTheirStart) {
         const QImage shown = RealX::grab(box);
         box->home(false);
         EXPECT_EQ(Looks::FirstDifference(RealX::grab(box), shown), "") << "the screen shows the box scrolled";
+    }
+}
+
+// The keyboard's road from card to card with the real keys: the code typed
+// into the first card, Tab into the name and on into the class (Tab selects
+// a box's text and scrolls it to its end), End there. The name box the user
+// left shows its start on the screen, the class box the user is in keeps the
+// user's cursor; "CETAK" clicked prints both from their first character, and
+// the class box, left for the button, shows its start again.
+TEST_F(CardSheetRealX, TabAndEndThroughTheBoxesLeaveTheNameAndClassShownAndPrintedFromTheirStart) {
+    db().exec(QStringLiteral("INSERT INTO Siswa (Kode, Nama, Kelas) VALUES ('3001', ?, ?)"), {kLongName, kLongClass});
+    open();
+    auto* namaBox = child<QLineEdit>(QStringLiteral("TxtNama1"));
+    auto* kelasBox = child<QLineEdit>(QStringLiteral("TxtAlamat1"));
+    // What the X server shows of the box is the box scrolled to its start.
+    auto shownFromStart = [](QLineEdit* box) {
+        const QImage shown = RealX::grab(box);
+        const int cursor = box->cursorPosition();
+        box->home(false);
+        const std::string difference = Looks::FirstDifference(RealX::grab(box), shown);
+        box->setCursorPosition(cursor);
+        return difference;
+    };
+    ASSERT_TRUE(RealX::show(sheet));
+    ASSERT_TRUE(RealX::click(kode(1)));
+    EXPECT_EVENTUALLY_TRUE(kode(1)->hasFocus());
+    ASSERT_TRUE(RealX::type(QStringLiteral("3001")));
+    ASSERT_TRUE(RealX::key(QStringLiteral("Tab")));
+    EXPECT_EVENTUALLY_TRUE(namaBox->hasFocus());
+    ASSERT_TRUE(RealX::key(QStringLiteral("Tab")));
+    EXPECT_EVENTUALLY_TRUE(kelasBox->hasFocus());
+    ASSERT_TRUE(RealX::key(QStringLiteral("End")));
+    EXPECT_EVENTUALLY_EQ(kelasBox->cursorPosition(), kLongClass.size());
+    ASSERT_EQ(nama(1), kLongName);
+    ASSERT_TRUE(Looks::Overflows(namaBox));
+    ASSERT_TRUE(Looks::Overflows(kelasBox));
+    EXPECT_TRUE(Looks::ShowsStart(namaBox));
+    EXPECT_EQ(shownFromStart(namaBox), "") << "the screen shows the name box scrolled";
+    EXPECT_TRUE(kelasBox->hasFocus());
+    EXPECT_EQ(kelasBox->cursorPosition(), kLongClass.size()) << "the user's cursor";
+
+    const QString pdf = file(QStringLiteral("card.pdf"));
+    Printer::printToPdf(pdf);
+    ASSERT_TRUE(RealX::click(child<QPushButton>(QStringLiteral("CmdCetak"))));
+    EXPECT_EVENTUALLY_TRUE(QFile::exists(pdf));
+    const std::vector<PdfWord> words = PdfWords(pdf);
+    ASSERT_FALSE(words.empty()) << "pdftotext reads no words from the printed sheet";
+    for (QLineEdit* box : {namaBox, kelasBox}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_TRUE(PrintedFromStart(words, box, sheet));
+        EXPECT_FALSE(box->hasFocus());
+        EXPECT_TRUE(Looks::ShowsStart(box));
+        EXPECT_EQ(shownFromStart(box), "") << "the screen shows the box scrolled";
     }
 }

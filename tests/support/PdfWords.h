@@ -1,0 +1,35 @@
+#pragma once
+// The words a printed page carries, read back from its PDF as a reader of
+// the paper would (pdftotext -bbox), each with its place on the page.
+#include <gtest/gtest.h>
+
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QWidget;
+
+// A word of a page, with its place in points.
+struct PdfWord {
+    QString text;
+    QRectF place;
+};
+// The words drawn on the first page of a PDF, in the order they were drawn;
+// none when pdftotext cannot read it.
+std::vector<PdfWord> PdfWords(const QString& pdf);
+
+// What a box of a printed window shows: the words drawn on its line that
+// reach into it, left to right, and whether the first of them begins inside
+// it (none cut off at its left edge). `box` is in points on the page.
+struct Shown {
+    QStringList words;
+    bool firstWhole = false;
+};
+Shown ShownIn(const std::vector<PdfWord>& words, const QRectF& box);
+
+// The text box (or editable combo) `box` of `window`, printed as shown at its
+// size in twips (1 px = 15 twips = 0.75 pt), carries its text from the first
+// character: the page shows the text's first two words in the box, the first
+// not cut at the box's left edge.
+::testing::AssertionResult PrintedFromStart(const std::vector<PdfWord>& words, QWidget* box, QWidget* window);
