@@ -64,6 +64,8 @@ protected:
     QPointer<RecordListForm> list;
 };
 
+// Each register dialog shows the long values of the row "Ubah" loads from
+// their first character, and again after the user has tabbed through them.
 TEST_F(FilledBoxes, EveryRegisterDialogShowsTheLongValuesOfItsRowFromTheirFirstCharacter) {
     const QDate today = Clock::today();
     const struct {
@@ -97,6 +99,18 @@ TEST_F(FilledBoxes, EveryRegisterDialogShowsTheLongValuesOfItsRowFromTheirFirstC
         for (const QString& box : c.boxes) {
             ASSERT_TRUE(Looks::Overflows(d->field(box)));
             EXPECT_TRUE(Looks::ShowsStart(d->field(box)));
+        }
+        // The user tabs through each box (Tab into it selects its text and
+        // scrolls it to its end): left, it shows its start again.
+        QApplication::setActiveWindow(d);
+        for (const QString& box : c.boxes) {
+            SCOPED_TRACE(box.toStdString());
+            QWidget* w = d->field(box);
+            w->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(w->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_FALSE(w->hasFocus());
+            EXPECT_TRUE(Looks::ShowsStart(w));
         }
         closeAll(d);
     }
