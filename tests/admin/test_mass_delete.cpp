@@ -258,7 +258,7 @@ TEST_F(MassDeletion, ARefusalInThePassLeavesWholeBatchesAndSaysWhy) {
     struct Case {
         const char* name;
         std::function<void()> refuse;  // done by the time the first batch has ended
-        std::function<void()> after;
+        std::function<void()> after;   // also when the pass never reached its first batch
         const char* why;
     };
     std::shared_ptr<Database> other;
@@ -270,7 +270,7 @@ TEST_F(MassDeletion, ARefusalInThePassLeavesWholeBatchesAndSaysWhy) {
              sqlite3_busy_timeout(MainConnection->handle(), 50);  // a short wait, the same refusal
          },
          [&] {
-             other->exec("ROLLBACK");
+             if (other) other->exec("ROLLBACK");
              other.reset();
          },
          "database sedang dipakai komputer lain"},
