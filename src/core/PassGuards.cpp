@@ -7,12 +7,22 @@
 
 #include <QRandomGenerator>
 
+#include <atomic>
+
 namespace {
 
 // A guard's name: the prefix, its table, the pass's ceiling and a token of
 // eight hexadecimal digits.
 const QString kPrefix = QStringLiteral("tandara_hapus_");
 constexpr int kTokenDigits = 8;
+
+// The token UseTokenForTests gave the next mark; -1: none.
+std::atomic<qint64> tokenForTests{-1};
+
+quint32 drawToken() {
+    const qint64 given = tokenForTests.exchange(-1);
+    return given >= 0 ? static_cast<quint32>(given) : QRandomGenerator::global()->generate();
+}
 
 // The state of the mark of a guard's pass; Unknown for a name that carries
 // no token (never taken for ended, nor for running).
@@ -71,8 +81,9 @@ int DropEnded(WriteUnit& unit, const QString& table) {
     return dropped;
 }
 
-PassMark::PassMark(std::shared_ptr<Database> db)
-    : db_(std::move(db)), token_(QRandomGenerator::global()->generate()) {
+void UseTokenForTests(quint32 token) { tokenForTests.store(token); }
+
+PassMark::PassMark(std::shared_ptr<Database> db) : db_(std::move(db)), token_(drawToken()) {
     held_ = db_ && RunMark::hold(*db_, token_);
 }
 

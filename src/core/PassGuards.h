@@ -48,6 +48,11 @@ bool PassRuns(const Database& db, const QString& table);
 // when empty); gives their number. A refused statement stops the unit.
 int DropEnded(WriteUnit& unit, const QString& table = QString());
 
+// For tests that lay other passes' guards around a pass's own: the next
+// PassMark made in this process takes `token` instead of a random one, once.
+// The program never calls it.
+void UseTokenForTests(quint32 token);
+
 // A pass's own mark: a random token, and that token's mark held on the file
 // from before the pass lays its guard until after it dropped it.
 class PassMark {

@@ -15,6 +15,7 @@
 #include "core/Connection.h"
 #include "platform/ReportList.h"
 #include "platform/Vb.h"
+#include "platform/WriteUnit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <vector>
 
 class AdminWindowTest : public HostedWindowTest {
 protected:
@@ -96,3 +98,20 @@ protected:
 
     QPointer<FfPengaturan> settings;
 };
+
+// Lays on `table` (a register keyed by Faktur) the guards that passes over
+// rows up to `ceiling`, killed in their middle, left behind: one for each of
+// `tokens`, each as a pass lays its own (admin/MassDelete.cpp).
+inline void layKilledPassGuards(const QString& table, long long ceiling, const std::vector<quint32>& tokens) {
+    WriteUnit unit(MainConnection);
+    for (const quint32 token : tokens) {
+        const QString name =
+            QStringLiteral("tandara_hapus_%1_%2_%3").arg(table).arg(ceiling).arg(token, 8, 16, QLatin1Char('0'));
+        unit.run(QStringLiteral("CREATE TRIGGER \"%1\" AFTER INSERT ON \"%2\" WHEN NEW.rowid <= %3 BEGIN "
+                                "UPDATE \"%2\" SET rowid = max(%3, (SELECT max(rowid) FROM \"%2\")) + 1 "
+                                "WHERE rowid = NEW.rowid OR Faktur = NEW.Faktur; END")
+                     .arg(name, table)
+                     .arg(ceiling));
+    }
+    ASSERT_TRUE(unit.commit().stored());
+}

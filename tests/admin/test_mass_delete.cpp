@@ -258,7 +258,7 @@ TEST_F(MassDeletion, ARefusalInThePassLeavesWholeBatchesAndSaysWhy) {
     struct Case {
         const char* name;
         std::function<void()> refuse;  // done by the time the first batch has ended
-        std::function<void()> after;
+        std::function<void()> after;   // also when the pass never reached its first batch
         const char* why;
     };
     std::shared_ptr<Database> other;
@@ -270,7 +270,7 @@ TEST_F(MassDeletion, ARefusalInThePassLeavesWholeBatchesAndSaysWhy) {
              sqlite3_busy_timeout(MainConnection->handle(), 50);  // a short wait, the same refusal
          },
          [&] {
-             other->exec("ROLLBACK");
+             if (other) other->exec("ROLLBACK");
              other.reset();
          },
          "database sedang dipakai komputer lain"},
@@ -575,23 +575,12 @@ TEST_F(MassDeletion, APassAskedForWhileAnImportWritesLeavesTheSchemaAsItWas) {
 }
 
 namespace {
-// Lays on `table` the guards that 256 passes killed in their middle left,
-// with tokens in a row: a pass running now draws a token next to some of
-// them, whichever it draws.
-void layKilledPassGuards(const QString& table, long long ceiling) {
-    WriteUnit unit(MainConnection);
-    for (quint32 i = 0; i < 256; ++i) {
-        const QString name = QStringLiteral("tandara_hapus_%1_%2_%3")
-                                 .arg(table)
-                                 .arg(ceiling)
-                                 .arg(0x5eed0000u + i, 8, 16, QLatin1Char('0'));
-        unit.run(QStringLiteral("CREATE TRIGGER \"%1\" AFTER INSERT ON \"%2\" WHEN NEW.rowid <= %3 BEGIN "
-                                "UPDATE \"%2\" SET rowid = max(%3, (SELECT max(rowid) FROM \"%2\")) + 1 "
-                                "WHERE rowid = NEW.rowid OR Faktur = NEW.Faktur; END")
-                     .arg(name, table)
-                     .arg(ceiling));
-    }
-    ASSERT_TRUE(unit.commit().stored());
+// The tokens of 256 passes killed in their middle, in a row: a pass running
+// now draws a token next to some of them, whichever it draws.
+std::vector<quint32> killedPassTokens() {
+    std::vector<quint32> tokens;
+    for (quint32 i = 0; i < 256; ++i) tokens.push_back(0x5eed0000u + i);
+    return tokens;
 }
 
 QStringList guardsOn(const Database& db, const QString& table) {
@@ -606,7 +595,7 @@ QStringList guardsOn(const Database& db, const QString& table) {
 // running pass's: at its end they are gone and the index is laid.
 TEST_F(MassDeletion, APassDropsTheGuardsOfKilledPassesWhateverTheirTokens) {
     addDailyRows(3000);
-    layKilledPassGuards("Presensi", 3000);
+    layKilledPassGuards("Presensi", 3000, killedPassTokens());
     ASSERT_TRUE(db().exec("DROP INDEX ix_Presensi_SiswaKode").ok());
     const MassDelete::Result r = MassDelete::DeleteAll("Presensi", {});
     EXPECT_TRUE(r.emptied());
@@ -630,7 +619,7 @@ TEST_F(MassDeletion, RepairTableLeavesToARunningPassOnlyWhatThatPassLaidAside) {
                               .arg(guard))
                     .ok());
     ASSERT_TRUE(db().exec("DROP INDEX ix_Presensi_SiswaKode").ok());
-    layKilledPassGuards("PresensiBulan", 0);
+    layKilledPassGuards("PresensiBulan", 0, killedPassTokens());
     ASSERT_TRUE(db().exec("DROP INDEX ix_PresensiBulan_SiswaKode").ok());
 
     const TableRepairReport report = RepairTables();

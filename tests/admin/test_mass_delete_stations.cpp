@@ -8,17 +8,31 @@
 // the pass's first step; a station waiting through that first step takes its
 // turn before the first batch; two passes over one register at once both
 // end; and a scan another station records during a pass stays, also after
-// that station deleted the newest daily rows.
+// that station deleted the newest daily rows. A pass another station runs is
+// told from one that was killed by its own mark alone, whatever token the
+// mark took: its guard and the index it laid aside stay, while the guards of
+// killed passes with the tokens next to its own go, by an open of the file,
+// "Repair Table" and another pass alike.
 #include "admin_support.h"
 
 #include "admin/FfDbHapus.h"
 #include "admin/MassDelete.h"
 #include "admin/TableRepair.h"
+#include "core/PassGuards.h"
 #include "core/RecordKeys.h"
+#include "platform/RunMark.h"
 #include "platform/WriteUnit.h"
 #include "support/StationClient.h"
 
 #include <QRegularExpression>
+#include <optional>
+
+namespace RunMark {
+// Failures show a mark's state by its name.
+void PrintTo(State state, std::ostream* os) {
+    *os << (state == State::Free ? "Free" : state == State::Held ? "Held" : "Unknown");
+}
+}  // namespace RunMark
 
 namespace {
 
@@ -35,9 +49,15 @@ public:
         return last;
     }
     // Begins a pass over the daily register of 3,000 rows and stops it
-    // between its first and second batch: no transaction open.
-    void passUpToItsSecondBatch() {
+    // between its first and second batch: no transaction open. Its mark takes
+    // `token` when given, a random one otherwise.
+    void passUpToItsSecondBatch(std::optional<quint32> token = std::nullopt) {
         ASSERT_EQ(next("ready"), "ready");
+        if (token) {
+            const QString given = QStringLiteral("token %1").arg(*token, 8, 16, QLatin1Char('0'));
+            send(given);
+            ASSERT_EQ(next("token"), given);
+        }
         send(QStringLiteral("pass Presensi"));
         ASSERT_EQ(next("batch"), "batch 1000 3000");
     }
@@ -65,6 +85,15 @@ public:
 };
 
 const QString kGuards = QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' ORDER BY name");
+const QString kIndexesByStudent = QStringLiteral(
+    "SELECT name FROM sqlite_master WHERE type = 'index' AND name IN ('ix_Presensi_SiswaKode', "
+    "'ix_PresensiBulan_SiswaKode') ORDER BY name");
+
+// The guards in the file, for a failure (there may be a thousand): how many,
+// and the first few by name.
+std::string guardsShown(const QStringList& guards) {
+    return QStringLiteral("%1 guards: %2").arg(guards.size()).arg(guards.mid(0, 4).join(' ')).toStdString();
+}
 
 }  // namespace
 
@@ -394,4 +423,125 @@ TEST_F(MassDeleteStations, APassThatCannotHoldItsMarkDeletesNothingAndSaysWhy) {
                              "Masih ada 3000 record di tabel Presensi.\r\n"
                              "Proses tidak dijalankan karena file database tidak dapat ditandai sedang dipakai proses "
                              "ini; komputer lain tidak akan mengetahuinya."));
+}
+
+// Passes killed in their middle left their guards on the daily register,
+// over which another station's pass runs now, and on the monthly register,
+// whose index by student they left out. Their tokens lie next to the running
+// pass's on both sides, 256 of them in a row each way, so that some end in
+// the same two hexadecimal digits. Whatever cleans up after them (this
+// station opening the file afresh, "Repair Table", or a pass of this
+// station's over each register) tells each one from the running pass by its
+// own mark: the killed passes' guards go and the monthly register gets its
+// index again, while the running pass keeps its guard and the daily
+// register's index it laid aside (each of its batches would write it again).
+// The running pass lays that index at its end.
+TEST_F(MassDeleteStations, KilledPassesBesideAnotherStationsRunningPassAreToldFromItByItsOwnMark) {
+    const quint32 running = 0x0000abcd;  // its guard's name carries leading zeros
+    std::vector<quint32> killed;
+    for (quint32 t = running - 256; t != running + 257; ++t)
+        if (t != running) killed.push_back(t);
+    struct Case {
+        const char* road;
+        std::function<void()> cleanUp;
+        const char* passEnd;  // what the running pass says at its end
+    };
+    const std::vector<Case> cases{
+        {"this station opening the file afresh",
+         [] {
+             MainConnection.reset();
+             ASSERT_TRUE(OpenConnection());
+         },
+         "passed 3000 0 1"},
+        {"\"Repair Table\" pressed in the settings window",
+         [this] {
+             messages.clear();
+             ASSERT_TRUE(openSettings());
+             click(settings, "CmdRepairTable");
+             EXPECT_EQ(messages.texts(),
+                       QStringList{"Repair Table selesai.\r\nIndeks dibuat: ix_PresensiBulan_SiswaKode\r\n"
+                                   "Indeks belum dibuat selama \"Hapus Data\" berjalan atas tabelnya; indeks itu "
+                                   "dibuat saat proses itu selesai: ix_Presensi_SiswaKode"});
+         },
+         "passed 3000 0 1"},
+        {"a pass of this station over each register",
+         [] {
+             // Tokens of their own: a random one could be a killed pass's.
+             PassGuards::UseTokenForTests(0x5eed0000);
+             const MassDelete::Result daily = MassDelete::DeleteAll(QStringLiteral("Presensi"), {});
+             EXPECT_EQ(daily.deleted, 2000);
+             EXPECT_TRUE(daily.emptied());
+             EXPECT_TRUE(daily.indexesLaidAgain);  // but the one left to the running pass
+             PassGuards::UseTokenForTests(0x5eed0001);
+             const MassDelete::Result monthly = MassDelete::DeleteAll(QStringLiteral("PresensiBulan"), {});
+             EXPECT_EQ(monthly.deleted, 5);
+             EXPECT_TRUE(monthly.emptied());
+             EXPECT_TRUE(monthly.indexesLaidAgain);
+         },
+         "passed 1000 0 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        ASSERT_TRUE(db().exec("DELETE FROM Presensi").ok());
+        ASSERT_TRUE(db().exec("DELETE FROM PresensiBulan").ok());
+        addDailyRows(3000);
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(db().exec("INSERT INTO PresensiBulan (Faktur, SiswaKode) VALUES (?, ?)",
+                                  {QStringLiteral("202307-S%1").arg(i), QStringLiteral("S%1").arg(i)})
+                            .ok());
+        Station other(DatabasePath);
+        ASSERT_NO_FATAL_FAILURE(other.passUpToItsSecondBatch(running));
+        const QStringList runningGuard = column(kGuards);
+        ASSERT_EQ(runningGuard.size(), 1);
+        ASSERT_NO_FATAL_FAILURE(layKilledPassGuards("Presensi", 3000, killed));
+        ASSERT_NO_FATAL_FAILURE(layKilledPassGuards("PresensiBulan", 0, killed));
+        ASSERT_TRUE(db().exec("DROP INDEX ix_PresensiBulan_SiswaKode").ok());
+
+        c.cleanUp();
+        const QStringList left = column(kGuards);
+        EXPECT_TRUE(left == runningGuard) << guardsShown(left);
+        EXPECT_EQ(column(kIndexesByStudent), QStringList{"ix_PresensiBulan_SiswaKode"});
+
+        EXPECT_EQ(other.passToItsEnd(), c.passEnd) << qPrintable(other.said.join('|'));
+        const QStringList afterThePass = column(kGuards);
+        EXPECT_TRUE(afterThePass.isEmpty()) << guardsShown(afterThePass);
+        EXPECT_EQ(column(kIndexesByStudent), (QStringList{"ix_PresensiBulan_SiswaKode", "ix_Presensi_SiswaKode"}));
+    }
+}
+
+// A pass another station runs is seen running from this station, whatever
+// token its mark took: one its guard's name writes with leading zeros, the
+// least, the greatest, one with only the highest bit. The token read back
+// from the guard's name is the pass's, that mark is held, and the marks next
+// to it (one and 256 away on either side, round the ends of the tokens) are
+// free. Once the station's program is killed, its mark is free: the guard is
+// taken for one an ended pass left, and the next open drops it.
+TEST_F(MassDeleteStations, AnotherStationsRunningPassIsSeenByItsOwnMarkWhateverItsToken) {
+    for (const quint32 token : {0x0000abcdu, 0u, 0xffffffffu, 0x80000000u}) {
+        SCOPED_TRACE(QStringLiteral("token %1").arg(token, 8, 16, QLatin1Char('0')).toStdString());
+        ASSERT_TRUE(db().exec("DELETE FROM Presensi").ok());
+        addDailyRows(3000);
+        const QStringList before = column(kGuards);  // none, unless an earlier case failed
+        Station other(DatabasePath);
+        ASSERT_NO_FATAL_FAILURE(other.passUpToItsSecondBatch(token));
+        std::vector<PassGuards::Guard> guards;  // the one the pass laid
+        for (const PassGuards::Guard& g : PassGuards::Read(db(), QStringLiteral("Presensi")))
+            if (!before.contains(g.name)) guards.push_back(g);
+        ASSERT_EQ(guards.size(), 1u);
+        EXPECT_EQ(PassGuards::TokenOf(guards[0].name), std::optional<quint32>(token)) << qPrintable(guards[0].name);
+        EXPECT_TRUE(PassGuards::PassRuns(db(), QStringLiteral("Presensi")));
+        EXPECT_FALSE(PassGuards::Ended(db(), guards[0]));
+        EXPECT_EQ(RunMark::state(db(), token), RunMark::State::Held);
+        for (const quint32 beside : {token - 1, token + 1, token - 256, token + 256})
+            EXPECT_EQ(RunMark::state(db(), beside), RunMark::State::Free) << std::hex << "mark " << beside;
+
+        other.kill();
+        EXPECT_EQ(RunMark::state(db(), token), RunMark::State::Free);
+        EXPECT_TRUE(PassGuards::Ended(db(), guards[0]));
+        EXPECT_FALSE(PassGuards::PassRuns(db(), QStringLiteral("Presensi")));
+        MainConnection.reset();
+        ASSERT_TRUE(OpenConnection());
+        EXPECT_FALSE(column(kGuards).contains(guards[0].name));
+        EXPECT_EQ(column(kIndexesByStudent), (QStringList{"ix_PresensiBulan_SiswaKode", "ix_Presensi_SiswaKode"}));
+    }
 }

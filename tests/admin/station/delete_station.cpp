@@ -20,9 +20,13 @@
 //   say-waits               from then on, each wait for the file another
 //                           station holds is said as "waiting" when it
 //                           begins (the wait is the program's)
+//   token <hex>             the next pass takes that token for its mark and
+//                           its guard's name instead of a random one (once);
+//                           says "token <the token, 8 hexadecimal digits>"
 // Every other box it shows is said as "message <text>".
 #include "admin/MassDelete.h"
 #include "attendance/ScanRecorder.h"
+#include "core/PassGuards.h"
 #include "core/RecordServices.h"
 #include "platform/RunMark.h"
 #include "support/StationProcess.h"
@@ -91,6 +95,12 @@ int main(int argc, char** argv) {
             say(QStringLiteral("locked %1").arg(lockMarks(QString::fromLocal8Bit(argv[1])) ? 1 : 0));
         } else if (words.size() == 1 && words[0] == QLatin1String("say-waits")) {
             StationProcess::sayWaits(*MainConnection);
+        } else if (words.size() == 2 && words[0] == QLatin1String("token")) {
+            bool hex = false;
+            const quint32 token = words[1].toUInt(&hex, 16);
+            if (!hex) break;
+            PassGuards::UseTokenForTests(token);
+            say(QStringLiteral("token %1").arg(token, 8, 16, QLatin1Char('0')));
         } else {
             break;
         }
