@@ -433,9 +433,13 @@ TEST_F(CardSheet, ThePrintedCardCarriesALongNameAndClassFromTheirStartWhateverTh
             if (box->hasFocus()) in = box;
             else EXPECT_TRUE(Looks::ShowsStart(box)) << "a box the user has left";
         }
-        if (road.fromInside) ASSERT_NE(in, nullptr);
+        if (road.fromInside) {
+            ASSERT_NE(in, nullptr);
+        }
         const int cursor = in ? in->cursorPosition() : 0;
-        if (in) ASSERT_GT(cursor, 20) << "the user's box is scrolled";
+        if (in) {
+            ASSERT_GT(cursor, 20) << "the user's box is scrolled";
+        }
 
         const QString pdf = file(QStringLiteral("card.pdf"));
         QFile::remove(pdf);
