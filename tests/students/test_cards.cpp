@@ -511,7 +511,20 @@ TEST_F(CardSheetFromList, KartuShowsTheOneSheetWithItsCards) {
 }
 
 // The frames a window manager gives the sheet and its picker.
-class CardSheetRealX : public OnRealX<CardSheet> {};
+class CardSheetRealX : public OnRealX<CardSheet> {
+protected:
+    // Where what the X server shows of the box first differs from the box
+    // scrolled to its start ("" when it shows its start); the box's cursor
+    // stays where it was.
+    static std::string differenceFromItsStart(QLineEdit* box) {
+        const QImage shown = RealX::grab(box);
+        const int cursor = box->cursorPosition();
+        box->home(false);
+        const std::string difference = Looks::FirstDifference(RealX::grab(box), shown);
+        box->setCursorPosition(cursor);
+        return difference;
+    }
+};
 
 TEST_F(CardSheetRealX, TheSheetIsASizableWindowAndThePickerAFixedToolWindow) {
     open();
@@ -566,9 +579,7 @@ TEST_F(CardSheetRealX, ALongNameAndClassTypedForShowFromTheirStart) {
         ASSERT_TRUE(Looks::Overflows(box));
         ASSERT_FALSE(box->hasFocus());
         EXPECT_TRUE(Looks::ShowsStart(box));
-        const QImage shown = RealX::grab(box);
-        box->home(false);
-        EXPECT_EQ(Looks::FirstDifference(RealX::grab(box), shown), "") << "the screen shows the box scrolled";
+        EXPECT_EQ(differenceFromItsStart(box), "") << "the screen shows the box scrolled";
     }
 }
 
@@ -583,15 +594,6 @@ TEST_F(CardSheetRealX, TabAndEndThroughTheBoxesLeaveTheNameAndClassShownAndPrint
     open();
     auto* namaBox = child<QLineEdit>(QStringLiteral("TxtNama1"));
     auto* kelasBox = child<QLineEdit>(QStringLiteral("TxtAlamat1"));
-    // What the X server shows of the box is the box scrolled to its start.
-    auto shownFromStart = [](QLineEdit* box) {
-        const QImage shown = RealX::grab(box);
-        const int cursor = box->cursorPosition();
-        box->home(false);
-        const std::string difference = Looks::FirstDifference(RealX::grab(box), shown);
-        box->setCursorPosition(cursor);
-        return difference;
-    };
     ASSERT_TRUE(RealX::show(sheet));
     ASSERT_TRUE(RealX::click(kode(1)));
     EXPECT_EVENTUALLY_TRUE(kode(1)->hasFocus());
@@ -606,7 +608,7 @@ TEST_F(CardSheetRealX, TabAndEndThroughTheBoxesLeaveTheNameAndClassShownAndPrint
     ASSERT_TRUE(Looks::Overflows(namaBox));
     ASSERT_TRUE(Looks::Overflows(kelasBox));
     EXPECT_TRUE(Looks::ShowsStart(namaBox));
-    EXPECT_EQ(shownFromStart(namaBox), "") << "the screen shows the name box scrolled";
+    EXPECT_EQ(differenceFromItsStart(namaBox), "") << "the screen shows the name box scrolled";
     EXPECT_TRUE(kelasBox->hasFocus());
     EXPECT_EQ(kelasBox->cursorPosition(), kLongClass.size()) << "the user's cursor";
 
@@ -621,6 +623,6 @@ TEST_F(CardSheetRealX, TabAndEndThroughTheBoxesLeaveTheNameAndClassShownAndPrint
         EXPECT_TRUE(PrintedFromStart(words, box, sheet));
         EXPECT_FALSE(box->hasFocus());
         EXPECT_TRUE(Looks::ShowsStart(box));
-        EXPECT_EQ(shownFromStart(box), "") << "the screen shows the box scrolled";
+        EXPECT_EQ(differenceFromItsStart(box), "") << "the screen shows the box scrolled";
     }
 }

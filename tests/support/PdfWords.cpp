@@ -6,6 +6,32 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+namespace {
+
+// What a box of a printed window shows: the words drawn on its line that
+// reach into it, left to right, and whether the first of them begins inside
+// it (none cut off at its left edge). `box` is in points on the page.
+struct Shown {
+    QStringList words;
+    bool firstWhole = false;
+};
+
+Shown ShownIn(const std::vector<PdfWord>& words, const QRectF& box) {
+    std::vector<PdfWord> in;
+    for (const PdfWord& w : words)
+        if (w.place.center().y() > box.top() && w.place.center().y() < box.bottom() && w.place.right() > box.left() &&
+            w.place.left() < box.right())
+            in.push_back(w);
+    std::sort(in.begin(), in.end(), [](const PdfWord& a, const PdfWord& b) { return a.place.left() < b.place.left(); });
+    Shown shown;
+    for (const PdfWord& w : in) shown.words << w.text;
+    // The glyphs' boxes may reach a little before the box's text room.
+    shown.firstWhole = !in.empty() && in.front().place.left() >= box.left() - 0.5;
+    return shown;
+}
+
+}  // namespace
+
 std::vector<PdfWord> PdfWords(const QString& pdf) {
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
@@ -21,20 +47,6 @@ std::vector<PdfWord> PdfWords(const QString& pdf) {
                                                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
     }
     return words;
-}
-
-Shown ShownIn(const std::vector<PdfWord>& words, const QRectF& box) {
-    std::vector<PdfWord> in;
-    for (const PdfWord& w : words)
-        if (w.place.center().y() > box.top() && w.place.center().y() < box.bottom() && w.place.right() > box.left() &&
-            w.place.left() < box.right())
-            in.push_back(w);
-    std::sort(in.begin(), in.end(), [](const PdfWord& a, const PdfWord& b) { return a.place.left() < b.place.left(); });
-    Shown shown;
-    for (const PdfWord& w : in) shown.words << w.text;
-    // The glyphs' boxes may reach a little before the box's text room.
-    shown.firstWhole = !in.empty() && in.front().place.left() >= box.left() - 0.5;
-    return shown;
 }
 
 ::testing::AssertionResult PrintedFromStart(const std::vector<PdfWord>& words, QWidget* box, QWidget* window) {

@@ -19,15 +19,6 @@ struct PdfWord {
 // none when pdftotext cannot read it.
 std::vector<PdfWord> PdfWords(const QString& pdf);
 
-// What a box of a printed window shows: the words drawn on its line that
-// reach into it, left to right, and whether the first of them begins inside
-// it (none cut off at its left edge). `box` is in points on the page.
-struct Shown {
-    QStringList words;
-    bool firstWhole = false;
-};
-Shown ShownIn(const std::vector<PdfWord>& words, const QRectF& box);
-
 // The text box (or editable combo) `box` of `window`, printed as shown at its
 // size in twips (1 px = 15 twips = 0.75 pt), carries its text from the first
 // character: the page shows the text's first two words in the box, the first
