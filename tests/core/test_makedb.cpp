@@ -12,16 +12,28 @@ namespace {
 
 class MakeDb : public TandaraTest {
 protected:
-    int run(const QStringList& args) {
+    // Runs the tool (the build's, or a copy in a program folder) in `cwd`.
+    int run(const QStringList& args, const QString& program = QStringLiteral(TANDARA_MAKEDB),
+            const QString& cwd = QString()) {
         QProcess p;
-        p.start(QStringLiteral(TANDARA_MAKEDB), args);
+        if (!cwd.isEmpty()) p.setWorkingDirectory(cwd);
+        p.start(program, args);
         if (!p.waitForFinished(60000)) return -1;
+        out_ = p.readAllStandardOutput();
+        err_ = p.readAllStandardError();
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }
     QByteArray digest(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
     }
+    static void writeFile(const QString& path, const QByteArray& text) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    static QStringList entries(const QString& dir) { return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+    QByteArray out_, err_;
 };
 
 TEST_F(MakeDb, LaysAnEmptySchoolWithTheTablesOfRepairTable) {
@@ -50,16 +62,72 @@ TEST_F(MakeDb, LaysAnEmptySchoolWithTheTablesOfRepairTable) {
     EXPECT_EQ(digest(other.fileName()), QCryptographicHash::hash("keep me", QCryptographicHash::Sha256));
 }
 
-TEST_F(MakeDb, TakesTheKeyForItsExtensionFromTheKeyFileBesideIt) {
-    QFile key(file(QStringLiteral("database.key")));
-    ASSERT_TRUE(key.open(QIODevice::WriteOnly));
-    key.write("mdb=dua kata\naccdb=kunci panjang\n");
-    key.close();
-    ASSERT_EQ(run({file(QStringLiteral("a.accdb"))}), 0);
-    ASSERT_EQ(run({file(QStringLiteral("b.mdb"))}), 0);
-    EXPECT_TRUE(Database::open(file(QStringLiteral("a.accdb")), "kunci panjang"));
-    EXPECT_FALSE(Database::open(file(QStringLiteral("a.accdb")), QByteArray()));
-    EXPECT_TRUE(Database::open(file(QStringLiteral("b.mdb")), "dua kata"));
+// The installer's tool lies in the program folder beside tandara, which reads
+// its keys only from database.key there. A school laid on a share or in any
+// other folder takes those keys, never a database.key beside the new file.
+TEST_F(MakeDb, TakesTheKeyForItsExtensionFromTheProgramFolderWhereverTheNewFileLies) {
+    const QString tool = file(QStringLiteral("tandara-makedb"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TANDARA_MAKEDB), tool));
+    ASSERT_TRUE(QFile::setPermissions(tool, QFile::permissions(tool) | QFile::ExeOwner));
+    writeFile(file(QStringLiteral("database.key")), "mdb=dua kata\naccdb=kunci panjang\n");
+    QTemporaryDir share;
+    ASSERT_TRUE(share.isValid());
+    writeFile(share.filePath(QStringLiteral("database.key")), "mdb=kunci lain\naccdb=bukan kunci sekolah\n");
+
+    const struct {
+        QString path;
+        QByteArray key;
+    } cases[] = {
+        {share.filePath(QStringLiteral("sekolah.accdb")), "kunci panjang"},
+        {share.filePath(QStringLiteral("sekolah.mdb")), "dua kata"},
+        {share.filePath(QStringLiteral("lama.MDB")), "dua kata"},
+        {file(QStringLiteral("a.accdb")), "kunci panjang"},
+        {file(QStringLiteral("b.mdb")), "dua kata"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        // Started from another folder, as a technician may.
+        ASSERT_EQ(run({c.path}, tool, share.path()), 0) << err_.constData();
+        QString err;
+        auto school = Database::open(c.path, c.key, &err);
+        ASSERT_TRUE(school) << qPrintable(err);
+        EXPECT_EQ(school->query("SELECT count(*) FROM MasterUser").text(0, 0), "0");
+        school.reset();
+        EXPECT_FALSE(Database::open(c.path, QByteArray())) << "laid as plain SQLite";
+        EXPECT_FALSE(Database::open(c.path, "kunci lain"));
+        EXPECT_FALSE(Database::open(c.path, "bukan kunci sekolah"));
+    }
+}
+
+// An argument that begins with '-' is an option: --help and -h print the
+// usage, any other option is refused with it, and neither lays a file. A file
+// whose name begins with '-' is given as ./-name.
+TEST_F(MakeDb, OptionsLayNoFile) {
+    QTemporaryDir cwd;
+    ASSERT_TRUE(cwd.isValid());
+    const struct {
+        QStringList args;
+        int status;
+        bool usageOnStdout;
+    } cases[] = {
+        {{"--help"}, 0, true},
+        {{"-h"}, 0, true},
+        {{"-h", "sekolah.accdb"}, 0, true},
+        {{"sekolah.accdb", "--help"}, 0, true},
+        {{"--version"}, 2, false},
+        {{"-x.accdb"}, 2, false},
+        {{"-"}, 2, false},
+        {{"--kunci=abc", "sekolah.accdb"}, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        EXPECT_EQ(run(c.args, QStringLiteral(TANDARA_MAKEDB), cwd.path()), c.status);
+        EXPECT_TRUE((c.usageOnStdout ? out_ : err_).contains("usage: tandara-makedb <new database file>"));
+        EXPECT_EQ(entries(cwd.path()), QStringList());
+    }
+    ASSERT_EQ(run({"./-x.accdb"}, QStringLiteral(TANDARA_MAKEDB), cwd.path()), 0) << err_.constData();
+    EXPECT_EQ(entries(cwd.path()), QStringList{"-x.accdb"});
+    EXPECT_TRUE(Database::open(cwd.filePath(QStringLiteral("-x.accdb")), QByteArray()));
 }
 
 TEST_F(MakeDb, WhatCannotBeMadeLeavesNothingBehind) {
