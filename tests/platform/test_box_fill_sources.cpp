@@ -211,6 +211,17 @@ TEST(FilledBoxSources, TheCheckFindsABoxWrittenStraight) {
                                   relative + ":20: combo setCurrentIndex", relative + ":28: cast setCurrentIndex",
                                   relative + ":30: QComboBox setCurrentIndex",
                                   relative + ":15: a QLineEdit made with its text"}));
+
+    // The same check as it reads the real sources: the boxes a window's own
+    // header declares come from the program's header, read from the sources.
+    const QString window = QStringLiteral(R"probe(
+        #include "admin/AaUserInput.h"
+        void AaUserInput::probe(const QString& code) {
+            TxtKode->setText(code);
+        }
+    )probe");
+    EXPECT_EQ(directWrites(QStringLiteral("admin/Probe.cpp"), code(window)),
+              QStringList{QStringLiteral("admin/Probe.cpp:4: TxtKode setText")});
 }
 
 TEST(FilledBoxSources, EveryWindowFillsItsBoxesThroughBoxFill) {
