@@ -626,3 +626,82 @@ TEST_F(CardSheetRealX, TabAndEndThroughTheBoxesLeaveTheNameAndClassShownAndPrint
         EXPECT_EQ(differenceFromItsStart(box), "") << "the screen shows the box scrolled";
     }
 }
+
+// The user's road to the printer with the mouse: a student in every card,
+// the long name of the second card clicked into and scrolled to its end
+// (End), then "CETAK" clicked, which takes the focus from the name to the
+// button. (The long name stands on the right card: the page keeps the
+// clipped end of a name as text, which pdftotext would read into the box
+// to its right.)
+// The page shows every box from its start and no text cursor: each printed
+// box is, dot for dot, the box of the same sheet printed before with no box
+// focused. The print leaves the cards as the user gave them: a key typed
+// after it reaches no card.
+TEST_F(CardSheetRealX, CetakClickedFromAScrolledNamePrintsNoCursorAndTheNextKeyReachesNoCard) {
+    db().exec(QStringLiteral("INSERT INTO Siswa (Kode, Nama, Kelas) VALUES ('3001', ?, ?)"), {kLongName, kLongClass});
+    open();
+    ASSERT_TRUE(RealX::show(sheet));
+    const QStringList codes{QStringLiteral("SIS0001"), QStringLiteral("3001"), QStringLiteral("12A"),
+                            QStringLiteral("sis0002")};
+    for (int n = 1; n <= 4; ++n) {
+        ASSERT_TRUE(RealX::click(kode(n)));
+        EXPECT_EVENTUALLY_TRUE(kode(n)->hasFocus());
+        ASSERT_TRUE(RealX::type(codes[n - 1]));
+    }
+    std::vector<QLineEdit*> boxes;
+    for (int n = 1; n <= 4; ++n)
+        for (const QString& box : {QStringLiteral("TxtKode%1"), QStringLiteral("TxtNama%1"), QStringLiteral("TxtAlamat%1")})
+            boxes.push_back(child<QLineEdit>(box.arg(n)));
+    auto cards = [&] {
+        QStringList texts;
+        for (QLineEdit* box : boxes) texts << box->objectName() + QLatin1Char('=') + box->text();
+        return texts;
+    };
+    EXPECT_EVENTUALLY_EQ(nama(4), QStringLiteral("Budi"));
+    const QStringList given = cards();
+    for (QLineEdit* box : boxes) {
+        ASSERT_FALSE(box->text().isEmpty()) << qPrintable(box->objectName());
+    }
+
+    // The same sheet printed with no box focused.
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QApplication::focusWidget()->clearFocus();
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    const QString unfocused = file(QStringLiteral("unfocused.pdf"));
+    Printer::printToPdf(unfocused);
+    child<QPushButton>(QStringLiteral("CmdCetak"))->click();
+    ASSERT_TRUE(messages.shown().empty());
+
+    auto* namaBox = child<QLineEdit>(QStringLiteral("TxtNama2"));
+    ASSERT_TRUE(RealX::click(namaBox));
+    EXPECT_EVENTUALLY_TRUE(namaBox->hasFocus());
+    ASSERT_TRUE(RealX::key(QStringLiteral("End")));
+    EXPECT_EVENTUALLY_EQ(namaBox->cursorPosition(), kLongName.size());
+    ASSERT_TRUE(Looks::Overflows(namaBox));
+    ASSERT_NE(differenceFromItsStart(namaBox), "") << "the screen shows the name box scrolled to its end";
+
+    const QString pdf = file(QStringLiteral("card.pdf"));
+    Printer::printToPdf(pdf);
+    ASSERT_TRUE(RealX::click(child<QPushButton>(QStringLiteral("CmdCetak"))));
+    EXPECT_EVENTUALLY_TRUE(QFile::exists(pdf));
+    ASSERT_TRUE(messages.shown().empty());
+
+    const std::vector<PdfWord> words = PdfWords(pdf);
+    ASSERT_FALSE(words.empty()) << "pdftotext reads no words from the printed sheet";
+    // Two dots a pixel: the thinnest text cursor is two dots wide on the page.
+    constexpr int dpi = 192;
+    const QImage page = PdfPage(pdf, dpi), expected = PdfPage(unfocused, dpi);
+    ASSERT_FALSE(page.isNull());
+    ASSERT_EQ(page.size(), expected.size());
+    for (QLineEdit* box : boxes) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_TRUE(PrintedFromStart(words, box, sheet));
+        const QRect printed(box->mapTo(sheet, QPoint(0, 0)) * dpi / 96, box->size() * dpi / 96);
+        EXPECT_EQ(Looks::FirstDifference(page.copy(printed), expected.copy(printed)), "")
+            << "the box printed otherwise than with no box focused: a text cursor";
+    }
+
+    // The next key the user types.
+    ASSERT_TRUE(RealX::type(QStringLiteral("x")));
+    EXPECT_EQ(cards(), given);
+}

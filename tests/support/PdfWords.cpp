@@ -1,6 +1,7 @@
 #include "support/PdfWords.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -47,6 +48,18 @@ std::vector<PdfWord> PdfWords(const QString& pdf) {
                                                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
     }
     return words;
+}
+
+QImage PdfPage(const QString& pdf, int dpi) {
+    QString base = pdf;
+    if (base.endsWith(QStringLiteral(".pdf"))) base.chop(4);
+    QFile::remove(base + QStringLiteral(".png"));
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                                QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
+                                                QStringLiteral("-l"), QStringLiteral("1"), pdf, base});
+    if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0) return {};
+    return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
 ::testing::AssertionResult PrintedFromStart(const std::vector<PdfWord>& words, QWidget* box, QWidget* window) {
