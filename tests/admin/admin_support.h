@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <vector>
 
 class AdminWindowTest : public HostedWindowTest {
@@ -98,6 +99,12 @@ protected:
 
     QPointer<FfPengaturan> settings;
 };
+
+// The delete-all window's count timer: it ticks once, 500 ms after the window
+// loads, fills the captions with the counts and stops. A test that reads the
+// captions, or runs a pass whose captions it reads after, awaits that tick
+// (AwaitStopped): a tick in the middle of the pass would fill them anew.
+inline QTimer* CountTimer(QWidget* window) { return window ? window->findChild<QTimer*>("TimerHitung") : nullptr; }
 
 // Lays on `table` (a register keyed by Faktur) the guards that passes over
 // rows up to `ceiling`, killed in their middle, left behind: one for each of

@@ -88,8 +88,15 @@ TEST_F(FilledBoxes, TheSettingsWindowsShowTheLongValuesTheyFillFromTheirFirstCha
 }
 
 TEST_F(FilledBoxes, EveryOtherWindowShowsTheLongValuesItFillsFromTheirFirstCharacter) {
-    // A path wider than the location's box and the import's file box.
-    const QString deep = folder() + "/Data Sekolah Menengah Atas Negeri 1 Kota Banda Aceh/Tahun Ajaran 2024-2025";
+    // A path wider than the location's box and the import's file box. The
+    // folders under the test's own are wider than both boxes by themselves:
+    // the path overflows wherever the temporary folder lies, however short
+    // its name (/tmp, /dev/shm/..., a TMPDIR of one letter).
+    const QString deep = folder() +
+                         "/Data Sekolah Menengah Atas Negeri 1 Kota Banda Aceh"
+                         "/Bagian Tata Usaha dan Administrasi Kesiswaan"
+                         "/Arsip Presensi Siswa Semester Ganjil dan Genap"
+                         "/Tahun Ajaran 2024-2025";
     ASSERT_TRUE(QDir().mkpath(deep));
     const QString workbook = deep + "/Daftar Siswa Kelas XII Ilmu Pengetahuan Alam.xlsx";
     ASSERT_TRUE(QFile::copy(TANDARA_TEST_DATA "/students.xlsx", workbook));

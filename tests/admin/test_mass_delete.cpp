@@ -46,13 +46,23 @@ protected:
 TEST_F(MassDeletion, CaptionsShowTheCountsHalfASecondAfterOpening) {
     addStudents(120);
     db().exec("INSERT INTO Libur (Kode, Nama) VALUES ('20240101', 'Tahun Baru')");
+    // The captions as the count timer's tick comes, before it fills them:
+    // until then the design captions show, however late the tick comes.
+    QStringList beforeTheTick;
+    const BeforeTheFirstTick watch("TimerHitung", [&](QObject* timer) {
+        for (const char* b : {"CmdSiswa", "CmdPresensiBulan"})
+            beforeTheTick << timer->parent()->findChild<QAbstractButton*>(b)->text();
+    });
     ASSERT_TRUE(open());
     EXPECT_EQ(window->parentWidget(), host->window());
     EXPECT_TRUE(host->window()->isEnabled());
     EXPECT_EQ(window->windowTitle(), "");
-    EXPECT_EQ(caption("CmdSiswa"), "HAPUS SELURUH DATA  SISWA");
-    EXPECT_EQ(caption("CmdPresensiBulan"), "HAPUS SELURUH DATA  PRESENSIBULAN");
-    settle(600);
+    QTimer* timer = CountTimer(window);
+    ASSERT_TRUE(timer);
+    EXPECT_EQ(timer->interval(), 500);
+    ASSERT_TRUE(AwaitStopped(timer));  // one tick, and the timer stopped there
+    EXPECT_EQ(beforeTheTick, (QStringList{"HAPUS SELURUH DATA  SISWA", "HAPUS SELURUH DATA  PRESENSIBULAN"}))
+        << "the captions as the count timer's first tick came (none when it never ticked)";
     EXPECT_EQ(caption("CmdSiswa"), "Hapus Seluruh Data Siswa  (120 data)");
     EXPECT_EQ(caption("CmdLibur"), "Hapus Seluruh Data Libur  (1 data)");
     EXPECT_EQ(caption("CmdPresensi"), "Hapus Seluruh Data Presensi  (0 data)");
@@ -66,7 +76,7 @@ TEST_F(MassDeletion, APassDeletesEveryRowShowsProgressAndReportsTheRecount) {
     addStudents(2500);
     db().exec("INSERT INTO Presensi (Faktur, SiswaKode) VALUES ('20240527-S1', 'S1')");
     open();
-    settle(600);
+    ASSERT_TRUE(AwaitStopped(CountTimer(window)));
     QStringList titles;
     QObject::connect(window, &QWidget::windowTitleChanged, [&](const QString& title) { titles << title; });
     bool buttonsDisabled = true, closeRefused = true;
@@ -125,7 +135,7 @@ TEST_F(MassDeletion, APassDeletesEveryRowShowsProgressAndReportsTheRecount) {
 TEST_F(MassDeletion, NoAnEmptyTableAndAnUnreadableTable) {
     addStudents(3);
     open();
-    settle(600);
+    ASSERT_TRUE(AwaitStopped(CountTimer(window)));
     // No: nothing changes, the title stays empty.
     messages.answer(MessageBox::Answer::No);
     click(window, "CmdSiswa");
@@ -157,7 +167,7 @@ TEST_F(MassDeletion, NoAnEmptyTableAndAnUnreadableTable) {
 TEST_F(MassDeletion, RowsAnotherStationHoldsOrAddsMakeTheOutcomeUnfinished) {
     addStudents(10);
     open();
-    settle(600);
+    ASSERT_TRUE(AwaitStopped(CountTimer(window)));
     // Another station adds rows during the pass: they remain, and the outcome says so.
     int added = 0;
     const MassDelete::Result r = MassDelete::DeleteAll("Siswa", [&](long long, long long) {
@@ -191,7 +201,7 @@ TEST_F(MassDeletion, RowsAnotherStationHoldsOrAddsMakeTheOutcomeUnfinished) {
 TEST_F(MassDeletion, APassAskedForWhileAnotherLongRunWritesDeletesNothingAndSaysWhy) {
     addStudents(5);
     open();
-    settle(600);
+    ASSERT_TRUE(AwaitStopped(CountTimer(window)));
     // An import (any batched run) takes its events between batches; the
     // delete asked for there must not write inside it.
     db().exec("CREATE TABLE Lain (n INTEGER)");
@@ -226,7 +236,7 @@ TEST_F(MassDeletion, APassAskedForWhileAnotherLongRunWritesDeletesNothingAndSays
 TEST_F(MassDeletion, RowsAnotherStationAddsDuringThePassStayAndAreCounted) {
     addStudents(2500);
     open();
-    settle(600);
+    ASSERT_TRUE(AwaitStopped(CountTimer(window)));
     std::shared_ptr<Database> other = Database::open(DatabasePath, QByteArray());
     ASSERT_TRUE(other);
     long long deletedWhenAdded = -1;
@@ -287,6 +297,12 @@ TEST_F(MassDeletion, ARefusalInThePassLeavesWholeBatchesAndSaysWhy) {
          [] {}, "file database sudah dihapus atau diganti"},
     };
     open();
+    // The count timer ticks once: awaited here, its tick cannot come in the
+    // middle of a pass below (a slow pass takes its events after each batch)
+    // and fill the captions with what the file holds then. After the tick,
+    // only a pass that emptied the table fills them again.
+    ASSERT_TRUE(AwaitStopped(CountTimer(window)));
+    EXPECT_EQ(caption("CmdSiswa"), "Hapus Seluruh Data Siswa  (0 data)");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(db().exec("DELETE FROM Siswa").ok());
@@ -343,7 +359,7 @@ TEST_F(MassDeletion, ThePassLaysTheIndexByStudentAsideAndAgainAsItWas) {
         "SELECT name || ': ' || sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name");
     const QString triggers = QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'");
     open();
-    settle(600);
+    ASSERT_TRUE(AwaitStopped(CountTimer(window)));
     for (const Case& c : {Case{"Presensi", "CmdPresensi"}, Case{"PresensiBulan", "CmdPresensiBulan"}}) {
         SCOPED_TRACE(c.table);
         const QString table = QLatin1String(c.table);
@@ -453,7 +469,7 @@ TEST_F(MassDeletion, TheNextPassLaysTheIndexByStudentAnEndedPassLeftOut) {
         int rows;
     };
     open();
-    settle(600);
+    ASSERT_TRUE(AwaitStopped(CountTimer(window)));
     for (const Case& c : {Case{"Presensi", "CmdPresensi", 3000}, Case{"Presensi", "CmdPresensi", 0},
                           Case{"PresensiBulan", "CmdPresensiBulan", 120}}) {
         SCOPED_TRACE(QStringLiteral("%1, %2 rows").arg(c.table).arg(c.rows).toStdString());
@@ -516,7 +532,7 @@ TEST_F(MassDeletion, AStationHoldingTheFileAtThePassEndOnlyDelaysTheIndexByStude
 TEST_F(MassDeletion, TheOutcomeSaysWhenTheIndexByStudentCouldNotBeLaidAgain) {
     addDailyRows(3000);
     open();
-    settle(600);
+    ASSERT_TRUE(AwaitStopped(CountTimer(window)));
     long long deleted = -1;
     QObject::connect(window, &QWidget::windowTitleChanged, [&](const QString& title) {
         if (deleted >= 0 || deletedShown(title, "Presensi", 3000) < 0) return;
@@ -551,7 +567,7 @@ TEST_F(MassDeletion, APassAskedForWhileAnImportWritesLeavesTheSchemaAsItWas) {
     addDailyRows(3000);
     db().exec("CREATE TABLE Lain (n INTEGER)");
     open();
-    settle(600);
+    ASSERT_TRUE(AwaitStopped(CountTimer(window)));
     const QString schema = QStringLiteral(
         "SELECT type || ' ' || name || ' ' || rootpage || ' ' || ifnull(sql, '') FROM sqlite_master ORDER BY name");
     const QStringList before = column(schema);

@@ -356,7 +356,7 @@ TEST_F(MassDeleteStations, AScanAfterAnotherStationDeletedTheNewestRowsStaysThro
     click(settings, "CmdHapusData");
     QPointer<FfDbHapus> window = host->find<FfDbHapus>("FfDbHapus");
     ASSERT_TRUE(window);
-    settle(600);
+    ASSERT_TRUE(AwaitStopped(CountTimer(window)));
 
     for (const int newest : {5, 1}) {
         SCOPED_TRACE(QStringLiteral("the newest %1 deleted").arg(newest).toStdString());
@@ -410,7 +410,7 @@ TEST_F(MassDeleteStations, APassThatCannotHoldItsMarkDeletesNothingAndSaysWhy) {
     click(settings, "CmdHapusData");
     const QPointer<FfDbHapus> window = host->find<FfDbHapus>("FfDbHapus");
     ASSERT_TRUE(window);
-    settle(600);
+    ASSERT_TRUE(AwaitStopped(CountTimer(window)));
     messages.answer(MessageBox::Answer::Yes);
     click(window, "CmdPresensi");
 

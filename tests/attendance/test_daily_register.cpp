@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -143,8 +144,10 @@ TEST_F(DailyRegister, ThePickersRefillTheListOncePerChange) {
     in<QDateEdit>("TxtTanggal2")->setDate(QDate(2024, 5, 26));
     EXPECT_EQ(fills, 2);
     EXPECT_TRUE(keys().isEmpty());
-    // The echo boxes follow the pickers.
-    settle(40);
+    // The echo boxes follow the pickers at the echo timer's next tick.
+    QTimer* echo = in<QTimer>("TimerTanggal");
+    ASSERT_TRUE(echo);
+    ASSERT_TRUE(AwaitTick(echo));
     EXPECT_EQ(in<QLineEdit>("InfoTanggal1")->text(), "01-May-2024");
 }
 

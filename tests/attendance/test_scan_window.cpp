@@ -220,7 +220,8 @@ TEST_F(ScanTest, TheFocusReturnsToTheScanBoxAtTheTimersTick) {
     list()->setFocus();
     ASSERT_TRUE(list()->hasFocus());
     timer->start(20);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return box()->hasFocus(); }, 2000));
+    ASSERT_TRUE(AwaitTick(timer));
+    EXPECT_TRUE(box()->hasFocus());
 }
 
 namespace {

@@ -64,8 +64,12 @@ TEST_F(TwoStations, ScanningOneFileAtOnceLosesAndDoublesNothing) {
     }
     for (auto& p : stations) p->start();
     std::vector<std::pair<qint64, qint64>> spans;
+    // The bound only limits a hang (a station that never ends its plan): the
+    // 2 x 500 scans, each a few commits, take about two minutes on a disk
+    // whose syncs take 30 ms, and longer on a busy machine.
+    constexpr int kStationHangMs = 10 * 60 * 1000;
     for (auto& p : stations) {
-        ASSERT_TRUE(p->waitForFinished(90000));
+        ASSERT_TRUE(p->waitForFinished(kStationHangMs)) << "a station did not end within " << kStationHangMs << " ms";
         const QString report = QString::fromUtf8(p->readAllStandardOutput()).trimmed();
         EXPECT_EQ(p->exitCode(), 0) << qPrintable(report) << qPrintable(QString::fromUtf8(p->readAllStandardError()));
         const QStringList w = report.split(' ');

@@ -178,7 +178,8 @@ TEST_F(MemberExports, AfterASearchEachExportReadsWhatItsButtonPromises) {
         list = c.make();
         host->showChild(list);
         activate(list);
-        for (int i = 0; i < 400 && lv()->rowCount() < 7; ++i) settle(5);  // the first fill
+        // The first fill (of a master-data list, from its start-up timer).
+        ASSERT_TRUE(AwaitThat([this] { return lv()->rowCount() >= 7; }, "the list's first fill"));
         ASSERT_EQ(lv()->rowCount(), 7);
 
         // The search, as a user: into the box, "Bunga", Enter.

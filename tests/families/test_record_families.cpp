@@ -142,7 +142,7 @@ TEST_F(AttendanceVariant, AnEmptyFirstListShowsAPlaceholderRowForAMoment) {
     open();
     ASSERT_EQ(lv()->rowCount(), 1);
     EXPECT_EQ(lv()->rows()[0].join(""), "");
-    for (int i = 0; i < 100 && lv()->rowCount() > 0; ++i) settle(10);
+    EXPECT_TRUE(AwaitThat([this] { return lv()->rowCount() == 0; }, "the placeholder row going"));
     EXPECT_EQ(lv()->rowCount(), 0);
 }
 
@@ -394,7 +394,8 @@ protected:
     RecordListForm* open() {
         list = new RecordListForm(holidayList());
         host->showChild(list);
-        for (int i = 0; i < 400 && list->list()->rowCount() == 0; ++i) settle(5);
+        // The first fill follows from the start-up timer, awaited.
+        EXPECT_TRUE(AwaitThat([this] { return list->list()->rowCount() > 0; }, "the list's first fill"));
         return list;
     }
     RecordInputForm* dialog() const { return host->find<RecordInputForm>("HolidayInput"); }

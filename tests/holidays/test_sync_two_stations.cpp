@@ -59,13 +59,16 @@ TEST_F(HolidaySyncStations, HolidaySyncBesideAScanStationLosesNoMarkAndWritesNoH
     station.start();
     ASSERT_TRUE(station.waitForStarted(10000));
 
-    // Synchronise again and again while the station scans.
+    // Synchronise again and again while the station scans. The bound only
+    // limits a hang (a station that never ends its plan): its 600 scans take
+    // about 80 s on a disk whose syncs take 30 ms, and longer on a busy machine.
+    constexpr qint64 kStationHangMs = 10 * 60 * 1000;
     std::vector<qint64> runs;
     int failures = 0;
     bool toldStation = false;
     QElapsedTimer waited;
     waited.start();
-    while (station.state() != QProcess::NotRunning && waited.elapsed() < 90000) {
+    while (station.state() != QProcess::NotRunning && waited.elapsed() < kStationHangMs) {
         const HolidaySync::Result r = HolidaySync::Run(MainConnection);
         if (!r.ok) ++failures;
         const qint64 ended = QDateTime::currentMSecsSinceEpoch();
@@ -77,7 +80,7 @@ TEST_F(HolidaySyncStations, HolidaySyncBesideAScanStationLosesNoMarkAndWritesNoH
         }
         station.waitForFinished(20);
     }
-    ASSERT_EQ(station.state(), QProcess::NotRunning);
+    ASSERT_EQ(station.state(), QProcess::NotRunning) << "the station did not end within " << kStationHangMs << " ms";
     const QString report = QString::fromUtf8(station.readAllStandardOutput()).trimmed();
     ASSERT_EQ(station.exitCode(), 0) << qPrintable(report) << qPrintable(QString::fromUtf8(station.readAllStandardError()));
     EXPECT_EQ(failures, 0);

@@ -232,6 +232,7 @@ TEST_F(Login, BackupProgramsThatFailToStartAreIgnored) {
     QTest::mouseClick(FrmLogin::loaded()->findChild<QPushButton*>("CmdBatal"), Qt::LeftButton);
     Shell::setRecording(true);
     EXPECT_EQ(ends, 1);
-    for (int i = 0; i < 200 && !QFileInfo::exists(file("started.txt")); ++i) settle(10);
+    // The program started beside the failed one runs; the bound only limits a hang.
+    EXPECT_TRUE(AwaitThat([this] { return QFileInfo::exists(file("started.txt")); }, "DuplivaE.exe wrote started.txt"));
     EXPECT_TRUE(QFileInfo::exists(file("started.txt")));
 }

@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
+
+#include <optional>
 
 class MainWindow : public StartupTest {
 protected:
@@ -251,15 +254,24 @@ TEST_F(MainWindow, TheHomeScreenCannotBeClosedByItself) {
 TEST_F(MainWindow, TheHomeClockTicksEveryHalfSecondOnTheProgramsClock) {
     makeDatabase();
     Clock::set(QDateTime(QDate(2026, 12, 14), QTime(9, 5, 59)));
+    // The clock is hidden until the timer's first tick, however late it comes.
+    std::optional<bool> shownBeforeTheTick;
+    const BeforeTheFirstTick watch("TimerJam", [&](QObject* timer) {
+        shownBeforeTheTick = !timer->parent()->findChild<QLabel*>("LblLihatSekarang")->isHidden();
+    });
     FrmUtama* main = firstRun();
     QLabel* clock = label("LblLihatSekarang");
     ASSERT_TRUE(clock);
-    EXPECT_FALSE(clock->isVisible());
-    settle(650);
+    QTimer* timer = main->home()->findChild<QTimer*>("TimerJam");
+    ASSERT_TRUE(timer);
+    EXPECT_EQ(timer->interval(), 500);
+    ASSERT_TRUE(AwaitTick(timer));
+    EXPECT_EQ(shownBeforeTheTick, std::optional<bool>(false));
     EXPECT_TRUE(clock->isVisible());
     EXPECT_EQ(clock->text(), "Senin, 14-12-2026 09:05");
+    // The next tick shows the program's clock as it is then.
     Clock::advance(1000);
-    settle(650);
+    ASSERT_TRUE(AwaitTick(timer));
     EXPECT_EQ(clock->text(), "Senin, 14-12-2026 09:06");
     EXPECT_EQ(clock->textFormat(), Qt::PlainText);
     // The clock stays flush with the right edge as the window changes size.

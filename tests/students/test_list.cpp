@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
+#include <optional>
 #include <sqlcipher/sqlite3.h>
 
 class StudentList : public StudentWindowTest {};
@@ -327,12 +329,19 @@ TEST_F(StudentList, BlankFillerRowsOpenNothingAndDeleteNothing) {
 
 TEST_F(StudentList, TheStatusLabelHidesAfterTwoSeconds) {
     openList();
-    list->showStatus("Sukses tambah data");
     auto* status = list->findChild<QLabel*>("TxtInformasi");
+    auto* timer = list->findChild<QTimer*>("TimerInformasi");
+    ASSERT_TRUE(timer);
+    // Shown up to the status timer's one tick, however late it comes; hidden by it.
+    std::optional<bool> shownAtTheTick;
+    const BeforeTheFirstTick watch("TimerInformasi", [&](QObject*) { shownAtTheTick = status->isVisible(); });
+    list->showStatus("Sukses tambah data");
     EXPECT_TRUE(status->isVisible());
-    settle(1500);
-    EXPECT_TRUE(status->isVisible());
-    for (int i = 0; i < 300 && status->isVisible(); ++i) settle(10);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(timer->isSingleShot());
+    EXPECT_EQ(timer->interval(), 2000);
+    ASSERT_TRUE(AwaitStopped(timer));
+    EXPECT_EQ(shownAtTheTick, std::optional<bool>(true));
     EXPECT_FALSE(status->isVisible());
 }
 

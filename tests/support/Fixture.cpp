@@ -11,10 +11,13 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+
+#include <utility>
 
 ScriptedMessages::ScriptedMessages() { install(); }
 
@@ -141,6 +144,78 @@ void settle(int ms) {
         if (!deadline.isActive()) deadline.start(static_cast<int>(left));
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+}
+
+namespace {
+
+// Takes the events, asleep between them, until `done` holds or `boundMs`
+// milliseconds have passed; whether it held.
+bool takeEventsUntil(const std::function<bool()>& done, int boundMs) {
+    QElapsedTimer t;
+    t.start();
+    QTimer look;  // looks at `done` again at least every 10 ms
+    look.start(10);
+    for (;;) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (done()) return true;
+        if (t.elapsed() >= boundMs) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+std::string describe(const QTimer* timer) {
+    const std::string name =
+        timer->objectName().isEmpty() ? std::string("without a name") : timer->objectName().toStdString();
+    return "the timer " + name + " (every " + std::to_string(timer->interval()) + " ms)";
+}
+
+}  // namespace
+
+::testing::AssertionResult AwaitTick(QTimer* timer, int boundMs) {
+    if (!timer) return ::testing::AssertionFailure() << "no timer to wait for";
+    const std::string name = describe(timer);
+    if (!timer->isActive()) return ::testing::AssertionFailure() << name << " does not run: no tick comes";
+    const QPointer<QTimer> alive(timer);
+    bool ticked = false;
+    // After the program's own handlers: they were connected first.
+    const QMetaObject::Connection c = QObject::connect(timer, &QTimer::timeout, [&ticked] { ticked = true; });
+    const bool done = takeEventsUntil([&] { return ticked || !alive; }, boundMs);
+    QObject::disconnect(c);
+    if (!ticked && done) return ::testing::AssertionFailure() << name << " went before it ticked";
+    if (!done) return ::testing::AssertionFailure() << name << " did not tick within " << boundMs << " ms";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult AwaitStopped(QTimer* timer, int boundMs) {
+    if (!timer) return ::testing::AssertionFailure() << "no timer to wait for";
+    const std::string name = describe(timer);
+    const QPointer<QTimer> alive(timer);
+    if (!takeEventsUntil([&] { return !alive || !alive->isActive(); }, boundMs))
+        return ::testing::AssertionFailure() << name << " still runs after " << boundMs
+                                             << " ms: it did not tick, or did not stop at its tick";
+    if (!alive) return ::testing::AssertionFailure() << name << " went before it stopped";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult AwaitThat(const std::function<bool()>& done, const char* what, int boundMs) {
+    if (!takeEventsUntil(done, boundMs))
+        return ::testing::AssertionFailure() << what << ": not so within " << boundMs << " ms";
+    return ::testing::AssertionSuccess();
+}
+
+BeforeTheFirstTick::BeforeTheFirstTick(const QString& name, std::function<void(QObject*)> seen)
+    : name_(name), seen_(std::move(seen)) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+BeforeTheFirstTick::~BeforeTheFirstTick() { QCoreApplication::instance()->removeEventFilter(this); }
+
+bool BeforeTheFirstTick::eventFilter(QObject* object, QEvent* event) {
+    // A QTimer ticks on its timer event, which reaches this filter first.
+    if (seen_ && event->type() == QEvent::Timer && qobject_cast<QTimer*>(object) && object->objectName() == name_)
+        std::exchange(seen_, nullptr)(object);
+    return false;
 }
 
 QStringList OpenedFiles() {

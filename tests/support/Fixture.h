@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QObject>
 #include <QRect>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@
 #include "platform/MessageBox.h"
 
 class QMessageBox;
+class QTimer;
 class QWidget;
 
 // Failures show texts as texts.
@@ -91,3 +93,31 @@ QStringList OpenedFiles();
 // Processes pending events (timers at zero, deferred deletes), and goes on
 // doing so, asleep between them, until `ms` milliseconds have passed.
 void settle(int ms = 0);
+
+// What a window's timer does is awaited, never caught by a wait of about its
+// interval: a busy machine or a slow disk may deliver a tick much later. The
+// waits below take the events until the tick came; their bound only limits a
+// hang (a timer that never ticks), so it is generous.
+constexpr int kTickBoundMs = 30000;
+// Waits for the next tick of `timer` after now (the program's own handlers of
+// that tick have run when it returns).
+::testing::AssertionResult AwaitTick(QTimer* timer, int boundMs = kTickBoundMs);
+// Waits until `timer` no longer runs: a single-shot timer, or one that stops
+// itself at its tick, has ticked (at once when it ticked already).
+::testing::AssertionResult AwaitStopped(QTimer* timer, int boundMs = kTickBoundMs);
+// Waits until `done` holds, for what a timer without a name does (a list's
+// first fill, its placeholder row going); `what` names it when it does not.
+::testing::AssertionResult AwaitThat(const std::function<bool()>& done, const char* what, int boundMs = kTickBoundMs);
+// While it lives, calls `seen` with the timer named `name` when that timer's
+// first tick comes, before the tick's handlers run: what a window shows until
+// its timer ticks, however late the tick comes.
+class BeforeTheFirstTick : public QObject {
+public:
+    BeforeTheFirstTick(const QString& name, std::function<void(QObject*)> seen);
+    ~BeforeTheFirstTick() override;
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+private:
+    QString name_;
+    std::function<void(QObject*)> seen_;
+};

@@ -22,8 +22,9 @@ protected:
         list = new List;
         host->showChild(list);
         activate(list);
-        // The first fill follows from the start-up timer; a filled list has rows.
-        for (int i = 0; i < 400 && lv()->rowCount() == 0; ++i) settle(5);
+        // The first fill follows from the start-up timer, awaited; a filled
+        // list has rows (blank ones when the register is empty).
+        EXPECT_TRUE(AwaitThat([this] { return lv()->rowCount() > 0; }, "the list's first fill"));
         return list;
     }
     static void activate(QWidget* w) {
