@@ -55,7 +55,13 @@ TEST_F(HolidaySyncStations, HolidaySyncBesideAScanStationLosesNoMarkAndWritesNoH
     const QString began = file(QStringLiteral("began")), synced = file(QStringLiteral("synced"));
     QProcess station;
     station.setProgram(QStringLiteral(SCAN_STATION));
-    station.setArguments({DatabasePath, planFile, began, synced});
+    // Between two scans the station waits as long as its scanner takes to
+    // type the next code (10 ms): a station scanning without any pause holds
+    // the file but for the moments between its commits, which a synchronisation
+    // waiting on a slow disk can miss until its 5 s wait runs out. It then
+    // says the file is busy, as it must, but what is tested here is the two
+    // side by side.
+    station.setArguments({DatabasePath, planFile, began, synced, QStringLiteral("10")});
     station.start();
     ASSERT_TRUE(station.waitForStarted(10000));
 

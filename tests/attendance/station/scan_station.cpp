@@ -1,5 +1,6 @@
 // A scan station as a process of its own, for the tests of several stations
-// on one database file. Usage: scan_station <database> <plan> [<began> <awaited>]
+// on one database file.
+// Usage: scan_station <database> <plan> [<began> <awaited> [<pause ms>]]
 // The plan holds one scan a line: "yyyy-MM-dd HH:mm:ss<TAB>code". Each scan
 // runs the whole road (look up, record, refill today's list). Prints
 // "stored <n> first <ms> last <ms>" (the wall clock before the first scan and
@@ -11,6 +12,11 @@
 // <awaited> exists and the clock has passed the time written in it (the other
 // station's "first", or the moment a test's own work ended). A plan then holds
 // two scans or more.
+//
+// With <pause ms>, the station waits that long between two scans, as a station
+// whose scanner types the next code: a station that scans without any pause
+// leaves the file free to another station only for the moments between its
+// commits, which on a slow disk a station waiting for it can miss for seconds.
 #include "attendance/ScanRecorder.h"
 
 #include <QDateTime>
@@ -20,6 +26,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -45,12 +52,13 @@ bool awaitMoment(const QString& path, qint64 own) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 5) {
-        std::fprintf(stderr, "usage: scan_station <database> <plan> [<began> <awaited>]\n");
+    if (argc != 3 && argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: scan_station <database> <plan> [<began> <awaited> [<pause ms>]]\n");
         return 2;
     }
-    const QString began = argc == 5 ? QString::fromLocal8Bit(argv[3]) : QString();
-    const QString awaited = argc == 5 ? QString::fromLocal8Bit(argv[4]) : QString();
+    const QString began = argc >= 5 ? QString::fromLocal8Bit(argv[3]) : QString();
+    const QString awaited = argc >= 5 ? QString::fromLocal8Bit(argv[4]) : QString();
+    const unsigned long pauseMs = argc == 6 ? std::strtoul(argv[5], nullptr, 10) : 0;
     QString err;
     const auto db = Database::open(QString::fromLocal8Bit(argv[1]), QByteArray(), &err);
     if (!db) {
@@ -70,6 +78,7 @@ int main(int argc, char** argv) {
     for (const QStringList& parts : scansPlanned) {
         const QDateTime moment = QDateTime::fromString(parts[0], QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!first) first = QDateTime::currentMSecsSinceEpoch();
+        else if (pauseMs) QThread::msleep(pauseMs);
         if (!awaited.isEmpty() && scans == static_cast<int>(scansPlanned.size()) - 1 && !awaitMoment(awaited, first)) {
             std::fprintf(stderr, "%s never came\n", qPrintable(awaited));
             return 3;
