@@ -131,11 +131,11 @@ TEST_F(MakeDb, OptionsLayNoFile) {
 }
 
 TEST_F(MakeDb, WhatCannotBeMadeLeavesNothingBehind) {
-    const QStringList before = QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList before = entries(folder());
     EXPECT_EQ(run({}), 2);
     EXPECT_NE(run({file(QStringLiteral("missing/tandara.accdb"))}), 0);
     EXPECT_NE(run({folder()}), 0);
-    EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    EXPECT_EQ(entries(folder()), before);
 }
 
 }  // namespace

@@ -127,39 +127,29 @@ void typeText(QWidget* w, const QString& text) {
     }
 }
 
-void settle(int ms) {
-    QElapsedTimer t;
-    t.start();
-    // Between the passes the process sleeps until an event comes (a timer of
-    // the windows, the window system, another process) or the time is up,
-    // rather than spinning: other tests run beside this one.
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    deadline.setTimerType(Qt::PreciseTimer);  // never earlier than asked
-    for (;;) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        const qint64 left = ms - t.elapsed();
-        if (left <= 0) break;
-        if (!deadline.isActive()) deadline.start(static_cast<int>(left));
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-}
-
 namespace {
 
-// Takes the events, asleep between them, until `done` holds or `boundMs`
-// milliseconds have passed; whether it held.
+// Takes the events until `done` holds (never, when it is empty) or `boundMs`
+// milliseconds have passed; whether it held. Between the passes the process
+// sleeps until an event comes (a timer of the windows, the window system,
+// another process) or the time is up, rather than spinning: other tests run
+// beside this one. What `done` reads may change without an event here (a file
+// another process writes): it is looked at again at least every 10 ms.
 bool takeEventsUntil(const std::function<bool()>& done, int boundMs) {
     QElapsedTimer t;
     t.start();
-    QTimer look;  // looks at `done` again at least every 10 ms
-    look.start(10);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);  // never earlier than asked
+    QTimer look;
+    if (done) look.start(10);
     for (;;) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (done()) return true;
-        if (t.elapsed() >= boundMs) return false;
+        if (done && done()) return true;
+        const qint64 left = boundMs - t.elapsed();
+        if (left <= 0) return false;
+        if (!deadline.isActive()) deadline.start(static_cast<int>(left));
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
@@ -171,6 +161,8 @@ std::string describe(const QTimer* timer) {
 }
 
 }  // namespace
+
+void settle(int ms) { takeEventsUntil({}, ms); }
 
 ::testing::AssertionResult AwaitTick(QTimer* timer, int boundMs) {
     if (!timer) return ::testing::AssertionFailure() << "no timer to wait for";
