@@ -25,6 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const DatabaseKeys keys = ReadDatabaseKeys();
     if (keys.mdb.contains('\n') || keys.accdb.contains('\n')) __builtin_trap();
+    // The new school's maker reads the same keys, and calls a file empty
+    // only where it gives none.
+    const DatabaseKeyFile keyFile = ReadDatabaseKeyFile();
+    if (keyFile.state == DatabaseKeyFile::State::Read && (keyFile.keys.mdb != keys.mdb || keyFile.keys.accdb != keys.accdb))
+        __builtin_trap();
+    if (keyFile.state == DatabaseKeyFile::State::Empty && (!keys.mdb.isEmpty() || !keys.accdb.isEmpty())) __builtin_trap();
+    if (keyFile.state == DatabaseKeyFile::State::Missing || keyFile.state == DatabaseKeyFile::State::Unreadable) __builtin_trap();
 
     const QString value = ReadIniValue(QStringLiteral("KodeSiswa"));
     if (value.contains(QLatin1Char('\n'))) __builtin_trap();

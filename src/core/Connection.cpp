@@ -32,11 +32,10 @@ OpenState& lastOpen() {
 }
 }  // namespace
 
-DatabaseKeys ReadDatabaseKeys() {
+namespace {
+// The keys the lines "mdb=..." and "accdb=..." give; other lines are ignored.
+DatabaseKeys parseKeys(QByteArray text) {
     DatabaseKeys k;
-    QFile f(ProgramFolder::file(QStringLiteral("database.key")));
-    if (!f.open(QIODevice::ReadOnly)) return k;
-    QByteArray text = f.readAll();
     if (text.startsWith("\xEF\xBB\xBF")) text.remove(0, 3);  // saved by an editor with a byte-order mark
     const QList<QByteArray> lines = text.split('\n');
     for (QByteArray line : lines) {
@@ -50,10 +49,51 @@ DatabaseKeys ReadDatabaseKeys() {
     }
     return k;
 }
+}  // namespace
+
+DatabaseKeys ReadDatabaseKeys() {
+    QFile f(ProgramFolder::file(QStringLiteral("database.key")));
+    if (!f.open(QIODevice::ReadOnly)) return DatabaseKeys();
+    return parseKeys(f.readAll());
+}
+
+DatabaseKeyFile ReadDatabaseKeyFile() {
+    DatabaseKeyFile file;
+    file.path = ProgramFolder::file(QStringLiteral("database.key"));
+    const QFileInfo info(file.path);
+    if (!info.exists() && !info.isSymLink()) return file;  // Missing
+    file.state = DatabaseKeyFile::State::Unreadable;
+    if (!info.exists()) {
+        file.why = QStringLiteral("it is a link to nothing");
+        return file;
+    }
+    if (!info.isFile()) {
+        file.why = QStringLiteral("it is not a file");
+        return file;
+    }
+    QFile f(file.path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        file.why = f.errorString();
+        return file;
+    }
+    QByteArray text = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        file.why = f.errorString();
+        return file;
+    }
+    file.keys = parseKeys(text);
+    if (text.startsWith("\xEF\xBB\xBF")) text.remove(0, 3);
+    file.state = text.trimmed().isEmpty() ? DatabaseKeyFile::State::Empty : DatabaseKeyFile::State::Read;
+    return file;
+}
+
+QByteArray KeyLineForPath(const QString& path) {
+    const QString ext = Vb::LCase(Vb::Right(Vb::Trim(path), 3));
+    return ext == QLatin1String("mdb") ? QByteArrayLiteral("mdb") : QByteArrayLiteral("accdb");
+}
 
 QByteArray KeyForPath(const QString& path, const DatabaseKeys& keys) {
-    const QString ext = Vb::LCase(Vb::Right(Vb::Trim(path), 3));
-    return ext == QLatin1String("mdb") ? keys.mdb : keys.accdb;
+    return KeyLineForPath(path) == "mdb" ? keys.mdb : keys.accdb;
 }
 
 bool OpenConnection(QString* error) {

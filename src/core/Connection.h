@@ -23,5 +23,20 @@ struct DatabaseKeys {
     QByteArray accdb;
 };
 DatabaseKeys ReadDatabaseKeys();
-// Which key the first attempt uses for a path.
+// Which key the first attempt uses for a path, and the name of its line
+// ("mdb" or "accdb").
 QByteArray KeyForPath(const QString& path, const DatabaseKeys& keys);
+QByteArray KeyLineForPath(const QString& path);
+
+// database.key as a new school's maker reads it, telling a file that is
+// missing or holds nothing (no encryption) from one it cannot read: where
+// the installation has keys, a school laid without them would lie in the
+// clear. Read: `keys` holds what its lines give, perhaps nothing for a path.
+struct DatabaseKeyFile {
+    enum class State { Missing, Empty, Unreadable, Read };
+    State state = State::Missing;
+    QString path;  // database.key in the program's folder
+    QString why;   // Unreadable: why, as the system says it
+    DatabaseKeys keys;
+};
+DatabaseKeyFile ReadDatabaseKeyFile();

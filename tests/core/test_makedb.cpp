@@ -6,7 +6,11 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+
+#include <iostream>
+#include <unistd.h>
 
 namespace {
 
@@ -32,7 +36,18 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
     }
-    static QStringList entries(const QString& dir) { return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+    static QStringList entries(const QString& dir) {
+        return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    }
+    // The tool in the test's program folder, where it reads database.key.
+    QString installedTool() {
+        const QString tool = file(QStringLiteral("tandara-makedb"));
+        if (!QFile::exists(tool)) {
+            EXPECT_TRUE(QFile::copy(QStringLiteral(TANDARA_MAKEDB), tool));
+            EXPECT_TRUE(QFile::setPermissions(tool, QFile::permissions(tool) | QFile::ExeOwner));
+        }
+        return tool;
+    }
     QByteArray out_, err_;
 };
 
@@ -66,9 +81,7 @@ TEST_F(MakeDb, LaysAnEmptySchoolWithTheTablesOfRepairTable) {
 // its keys only from database.key there. A school laid on a share or in any
 // other folder takes those keys, never a database.key beside the new file.
 TEST_F(MakeDb, TakesTheKeyForItsExtensionFromTheProgramFolderWhereverTheNewFileLies) {
-    const QString tool = file(QStringLiteral("tandara-makedb"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TANDARA_MAKEDB), tool));
-    ASSERT_TRUE(QFile::setPermissions(tool, QFile::permissions(tool) | QFile::ExeOwner));
+    const QString tool = installedTool();
     writeFile(file(QStringLiteral("database.key")), "mdb=dua kata\naccdb=kunci panjang\n");
     QTemporaryDir share;
     ASSERT_TRUE(share.isValid());
@@ -128,6 +141,134 @@ TEST_F(MakeDb, OptionsLayNoFile) {
     ASSERT_EQ(run({"./-x.accdb"}, QStringLiteral(TANDARA_MAKEDB), cwd.path()), 0) << err_.constData();
     EXPECT_EQ(entries(cwd.path()), QStringList{"-x.accdb"});
     EXPECT_TRUE(Database::open(cwd.filePath(QStringLiteral("-x.accdb")), QByteArray()));
+}
+
+// A school laid says on one line which file it is and whether it lies
+// encrypted with the installation's key, never the key itself. Only a
+// missing or empty database.key lays it in the clear.
+TEST_F(MakeDb, SaysOnOneLineWhetherTheSchoolIsEncrypted) {
+    const QString tool = installedTool();
+    const QString keyFile = file(QStringLiteral("database.key"));
+    QTemporaryDir share;
+    ASSERT_TRUE(share.isValid());
+    const struct {
+        const char* keys;  // database.key's text; nullptr: no such file
+        QString name;
+        QByteArray key;  // what opens the school
+        QString said;
+    } cases[] = {
+        {"mdb=dua kata\r\naccdb=kunci panjang\r\n", "a.accdb", "kunci panjang",
+         "encrypted with the installation's accdb key from " + keyFile},
+        {"\xEF\xBB\xBFmdb=dua kata\n", "b.MDB", "dua kata", "encrypted with the installation's mdb key from " + keyFile},
+        {nullptr, "c.accdb", "", "not encrypted: there is no " + keyFile},
+        {"", "d.mdb", "", "not encrypted: " + keyFile + " is empty"},
+        {" \r\n\r\n", "e.accdb", "", "not encrypted: " + keyFile + " is empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QFile::remove(keyFile);
+        if (c.keys) writeFile(keyFile, c.keys);
+        const QString path = share.filePath(c.name);
+        ASSERT_EQ(run({path}, tool, share.path()), 0) << err_.constData();
+        EXPECT_EQ(QString::fromUtf8(out_), "laid " + path + ", " + c.said + "\n");
+        EXPECT_EQ(err_, "");
+        EXPECT_FALSE(out_.contains("kata") || out_.contains("kunci"));
+        QString err;
+        EXPECT_TRUE(Database::open(path, c.key, &err)) << qPrintable(err);
+        if (!c.key.isEmpty()) {
+            EXPECT_FALSE(Database::open(path, QByteArray())) << "laid as plain SQLite";
+        }
+    }
+}
+
+// Where the installation has keys but this run cannot use the one the new
+// file needs (database.key unreadable to the user, or without the line for
+// the file's extension), the tool lays no file and says why on standard
+// error: which file, which line; never a key.
+TEST_F(MakeDb, AKeyFileItCannotUseLaysNoFileAndSaysWhy) {
+    const QString tool = installedTool();
+    const QString keyFile = file(QStringLiteral("database.key"));
+    QTemporaryDir share;
+    ASSERT_TRUE(share.isValid());
+    const QByteArray both = "mdb=dua kata\naccdb=kunci panjang\n";
+
+    // A file its user cannot read. Root reads whatever a mode says, so as
+    // root the tool runs without the powers that let it (where the machine
+    // allows a process to give them up).
+    QStringList asUser;
+    if (::geteuid() == 0) {
+        asUser = {QStringLiteral("--inh-caps=-dac_override,-dac_read_search"),
+                  QStringLiteral("--bounding-set=-dac_override,-dac_read_search")};
+        const QString probe = file(QStringLiteral("probe"));
+        writeFile(probe, "x");
+        const QStringList cat = asUser + QStringList{QStringLiteral("/bin/cat"), probe};
+        const bool reads = run(cat, QStringLiteral("setpriv")) == 0;
+        QFile::setPermissions(probe, QFileDevice::Permissions());
+        if (!reads || run(cat, QStringLiteral("setpriv")) == 0) asUser.clear();
+        QFile::remove(probe);
+    }
+    const bool canMakeUnreadable = ::geteuid() != 0 || !asUser.isEmpty();
+    if (!canMakeUnreadable)
+        std::cout << "[   NOTE   ] this machine lets no process of root give up reading every file: "
+                     "the key file's mode is not tried\n";
+
+    enum class Kind { Mode000, Folder, Dangling, Text };
+    const struct {
+        const char* what;
+        Kind kind;
+        QByteArray keys;
+        QString name;
+        QString said;  // what the refusal says after the key file's path
+    } cases[] = {
+        {"mode 000", Kind::Mode000, both, "a.accdb", "cannot read " + keyFile + " ("},
+        {"a folder", Kind::Folder, "", "b.accdb", "cannot read " + keyFile + " (it is not a file)"},
+        {"a link to nothing", Kind::Dangling, "", "c.mdb", "cannot read " + keyFile + " (it is a link to nothing)"},
+        {"only accdb, a new mdb file", Kind::Text, "accdb=kunci panjang\n", "d.mdb",
+         keyFile + " has no key line \"mdb=...\" for d.mdb"},
+        {"only mdb, a new accdb file", Kind::Text, "mdb=dua kata\n", "e.accdb",
+         keyFile + " has no key line \"accdb=...\" for e.accdb"},
+        {"a mistyped line", Kind::Text, "mdb=dua kata\naccdb: kunci panjang\n", "f.accdb",
+         keyFile + " has no key line \"accdb=...\" for f.accdb"},
+        {"an empty key", Kind::Text, "mdb=dua kata\naccdb=\n", "g.accdb",
+         keyFile + " has no key line \"accdb=...\" for g.accdb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.kind == Kind::Mode000 && !canMakeUnreadable) continue;
+        QFile::remove(keyFile);
+        QDir(keyFile).removeRecursively();
+        QStringList args{share.filePath(c.name)};
+        QString program = tool;
+        switch (c.kind) {
+        case Kind::Mode000:
+            writeFile(keyFile, c.keys);
+            ASSERT_TRUE(QFile::setPermissions(keyFile, QFileDevice::Permissions()));
+            if (!asUser.isEmpty()) {
+                args = asUser + QStringList{tool} + args;
+                program = QStringLiteral("setpriv");
+            }
+            break;
+        case Kind::Folder:
+            ASSERT_TRUE(QDir().mkpath(keyFile));
+            writeFile(keyFile + QStringLiteral("/database.key"), both);
+            break;
+        case Kind::Dangling:
+            ASSERT_TRUE(QFile::link(file(QStringLiteral("share-gone/database.key")), keyFile));
+            break;
+        case Kind::Text:
+            writeFile(keyFile, c.keys);
+            break;
+        }
+        EXPECT_EQ(run(args, program, share.path()), 1) << err_.constData();
+        EXPECT_FALSE(QFileInfo::exists(share.filePath(c.name))) << "a school laid";
+        EXPECT_TRUE(err_.startsWith("tandara-makedb: " + c.said.toUtf8())) << err_.constData();
+        EXPECT_TRUE(err_.contains(share.filePath(c.name).toUtf8() + " not laid: without the installation's key it would lie unencrypted\n"))
+            << err_.constData();
+        EXPECT_EQ(err_.count('\n'), 1) << err_.constData();
+        EXPECT_EQ(out_, "");
+        EXPECT_FALSE(err_.contains("kata") || err_.contains("kunci")) << "a key in the message";
+    }
+    EXPECT_EQ(entries(share.path()), QStringList());
 }
 
 TEST_F(MakeDb, WhatCannotBeMadeLeavesNothingBehind) {
