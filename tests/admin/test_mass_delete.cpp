@@ -44,14 +44,23 @@ protected:
 };
 
 TEST_F(MassDeletion, CaptionsShowTheCountsHalfASecondAfterOpening) {
-    addStudents(120);
-    db().exec("INSERT INTO Libur (Kode, Nama) VALUES ('20240101', 'Tahun Baru')");
+    addStudents(100);
     // The captions as the count timer's tick comes, before it fills them:
     // until then the design captions show, however late the tick comes.
+    // Rows another station adds between the load and the tick are counted:
+    // the counts are read at the tick.
     QStringList beforeTheTick;
     const BeforeTheFirstTick watch("TimerHitung", [&](QObject* timer) {
         for (const char* b : {"CmdSiswa", "CmdPresensiBulan"})
             beforeTheTick << timer->parent()->findChild<QAbstractButton*>(b)->text();
+        QString error;
+        const auto station = Database::open(DatabasePath, KeyForPath(DatabasePath, ReadDatabaseKeys()), &error);
+        ASSERT_TRUE(station) << qPrintable(error);
+        WriteUnit unit(station);
+        for (int i = 100; i < 120; ++i)
+            unit.run("INSERT INTO Siswa (Kode, Nama) VALUES (?, ?)", {QStringLiteral("S%1").arg(i), "x"});
+        unit.run("INSERT INTO Libur (Kode, Nama) VALUES ('20240101', 'Tahun Baru')");
+        ASSERT_TRUE(unit.commit().stored());
     });
     ASSERT_TRUE(open());
     EXPECT_EQ(window->parentWidget(), host->window());

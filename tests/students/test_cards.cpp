@@ -635,8 +635,8 @@ TEST_F(CardSheetRealX, TabAndEndThroughTheBoxesLeaveTheNameAndClassShownAndPrint
 // to its right.)
 // The page shows every box from its start and no text cursor: each printed
 // box is, dot for dot, the box of the same sheet printed before with no box
-// focused. The print leaves the cards as the user gave them: a key typed
-// after it reaches no card.
+// focused. The print leaves the cards as the user gave them and the focus
+// on "CETAK", where the click put it: a key typed after it reaches no card.
 TEST_F(CardSheetRealX, CetakClickedFromAScrolledNamePrintsNoCursorAndTheNextKeyReachesNoCard) {
     db().exec(QStringLiteral("INSERT INTO Siswa (Kode, Nama, Kelas) VALUES ('3001', ?, ?)"), {kLongName, kLongClass});
     open();
@@ -682,9 +682,13 @@ TEST_F(CardSheetRealX, CetakClickedFromAScrolledNamePrintsNoCursorAndTheNextKeyR
 
     const QString pdf = file(QStringLiteral("card.pdf"));
     Printer::printToPdf(pdf);
-    ASSERT_TRUE(RealX::click(child<QPushButton>(QStringLiteral("CmdCetak"))));
+    auto* cetak = child<QPushButton>(QStringLiteral("CmdCetak"));
+    ASSERT_TRUE(RealX::click(cetak));
     EXPECT_EVENTUALLY_TRUE(QFile::exists(pdf));
     ASSERT_TRUE(messages.shown().empty());
+    // The focus the click gave "CETAK" is given back to it after the print.
+    EXPECT_EVENTUALLY_TRUE(cetak->isVisible() && cetak->hasFocus());
+    EXPECT_EQ(QApplication::focusWidget(), cetak);
 
     const std::vector<PdfWord> words = PdfWords(pdf);
     ASSERT_FALSE(words.empty()) << "pdftotext reads no words from the printed sheet";
