@@ -30,13 +30,15 @@ OpenState& lastOpen() {
     static OpenState s;
     return s;
 }
-}  // namespace
 
-namespace {
-// The keys the lines "mdb=..." and "accdb=..." give; other lines are ignored.
-DatabaseKeys parseKeys(QByteArray text) {
+// database.key's text without the byte-order mark an editor may save it with.
+QByteArray keyText(QByteArray bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    return bytes;
+}
+// The keys the lines "mdb=..." and "accdb=..." of keyText give; other lines are ignored.
+DatabaseKeys parseKeys(const QByteArray& text) {
     DatabaseKeys k;
-    if (text.startsWith("\xEF\xBB\xBF")) text.remove(0, 3);  // saved by an editor with a byte-order mark
     const QList<QByteArray> lines = text.split('\n');
     for (QByteArray line : lines) {
         if (line.endsWith('\r')) line.chop(1);
@@ -54,7 +56,7 @@ DatabaseKeys parseKeys(QByteArray text) {
 DatabaseKeys ReadDatabaseKeys() {
     QFile f(ProgramFolder::file(QStringLiteral("database.key")));
     if (!f.open(QIODevice::ReadOnly)) return DatabaseKeys();
-    return parseKeys(f.readAll());
+    return parseKeys(keyText(f.readAll()));
 }
 
 DatabaseKeyFile ReadDatabaseKeyFile() {
@@ -76,13 +78,12 @@ DatabaseKeyFile ReadDatabaseKeyFile() {
         file.why = f.errorString();
         return file;
     }
-    QByteArray text = f.readAll();
+    const QByteArray text = keyText(f.readAll());
     if (f.error() != QFileDevice::NoError) {
         file.why = f.errorString();
         return file;
     }
     file.keys = parseKeys(text);
-    if (text.startsWith("\xEF\xBB\xBF")) text.remove(0, 3);
     file.state = text.trimmed().isEmpty() ? DatabaseKeyFile::State::Empty : DatabaseKeyFile::State::Read;
     return file;
 }
