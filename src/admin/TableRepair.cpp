@@ -7,27 +7,8 @@
 
 #include <QHash>
 #include <QSet>
-#include <utility>
-#include <vector>
 
 namespace {
-
-// The tables the repair makes, with the columns whose names the schema
-// offers as lists (the accounts' rights, the day cells, the settings values).
-std::vector<std::pair<QString, QStringList>> requiredSchema() {
-    QStringList masterUser{QStringLiteral("Kode"), QStringLiteral("Nama"), QStringLiteral("Password")};
-    masterUser << MasterUserRightColumns();
-    QStringList pengaturan{QStringLiteral("Kode"), QStringLiteral("Jenis")};
-    for (int i = 1; i <= 15; ++i) pengaturan << QStringLiteral("Nilai%1").arg(i, 2, 10, QLatin1Char('0'));
-    QStringList presensiBulan{QStringLiteral("Faktur"), QStringLiteral("SiswaKode")};
-    presensiBulan << PresensiBulanDayColumns();
-    return {{QStringLiteral("MasterUser"), masterUser},
-            {QStringLiteral("Siswa"), {}},
-            {QStringLiteral("Libur"), {}},
-            {QStringLiteral("Presensi"), {}},
-            {QStringLiteral("PresensiBulan"), presensiBulan},
-            {QStringLiteral("Pengaturan"), pengaturan}};
-}
 
 // Every table of the file with its columns; the names as the file has them.
 QHash<QString, QStringList> schemaOf(const Database& db) {
@@ -63,18 +44,12 @@ TableRepairReport RepairTables() {
         return report;
     }
     const QHash<QString, QStringList> after = schemaOf(*MainConnection);
-    for (const auto& [table, columns] : requiredSchema()) {
-        const QString key = table.toLower();
-        if (!before.contains(key) && after.contains(key)) report.createdTables << table;
+    for (const SchemaTable& table : ProgramTables()) {
+        const QString key = table.name.toLower();
+        if (!before.contains(key) && after.contains(key)) report.createdTables << table.name;
         if (before.contains(key))
             for (const QString& c : after.value(key))
-                if (!before.value(key).contains(c, Qt::CaseInsensitive)) report.addedColumns << table + QLatin1Char('.') + c;
-        if (!after.contains(key)) {
-            report.missing << table;
-            continue;
-        }
-        for (const QString& c : columns)
-            if (!after.value(key).contains(c, Qt::CaseInsensitive)) report.missing << table + QLatin1Char('.') + c;
+                if (!before.value(key).contains(c, Qt::CaseInsensitive)) report.addedColumns << table.name + QLatin1Char('.') + c;
     }
     const QSet<QString> indexesAfter = indexesOf(*MainConnection);
     for (const SchemaIndex& index : ProgramIndexes()) {
@@ -82,8 +57,7 @@ TableRepairReport RepairTables() {
         if (!indexesBefore.contains(key) && indexesAfter.contains(key)) report.createdIndexes << index.name;
     }
     report.heldAside = IndexesHeldAside(*MainConnection);
-    for (const QString& index : MissingIndexes(*MainConnection))
-        if (!report.heldAside.contains(index)) report.missing << index;
+    report.missing = MissingFromSchema(*MainConnection);
     return report;
 }
 

@@ -138,46 +138,58 @@ QStringList PresensiBulanDayColumns() {
     return cols;
 }
 
-void RepairMasterUserTable() {
-    AddTableColumn(QStringLiteral("MasterUser"), QStringLiteral("Kode"), false, QStringLiteral("Text"));
-    AddTableColumn(QStringLiteral("MasterUser"), QStringLiteral("Nama"), false, QStringLiteral("Text"));
-    AddTableColumn(QStringLiteral("MasterUser"), QStringLiteral("Password"), false, QStringLiteral("Text"));
-    for (const QString& c : MasterUserRightColumns())
-        AddTableColumn(QStringLiteral("MasterUser"), c, false, QStringLiteral("boolean"));
+const std::vector<SchemaTable>& ProgramTables() {
+    auto table = [](const char* name, std::initializer_list<SchemaColumn> columns) {
+        return SchemaTable{QString::fromLatin1(name), std::vector<SchemaColumn>(columns)};
+    };
+    auto text = [](const char* name, bool key = false) {
+        return SchemaColumn{QString::fromLatin1(name), key, QStringLiteral("Text")};
+    };
+    auto texts = [&text](SchemaTable t, std::initializer_list<const char*> names) {
+        for (const char* n : names) t.columns.push_back(text(n));
+        return t;
+    };
+    static const std::vector<SchemaTable> all = [&] {
+        SchemaTable masterUser = texts(table("MasterUser", {}), {"Kode", "Nama", "Password"});
+        for (const QString& c : MasterUserRightColumns()) masterUser.columns.push_back({c, false, QStringLiteral("boolean")});
+        SchemaTable libur = texts(table("Libur", {text("Kode", true)}), {"Nama", "Tgl", "Bln", "Thn"});
+        libur.columns.push_back({QStringLiteral("Keterangan"), false, QStringLiteral("Memo")});
+        libur.columns.push_back(text("TA"));
+        SchemaTable bulan = texts(table("PresensiBulan", {text("SiswaNoAbsen"), text("Faktur", true)}),
+                                  {"SiswaKode", "SiswaNama", "SiswaKelas", "SiswaJurusan", "SiswaTA", "Bln", "Thn"});
+        for (const QString& c : PresensiBulanDayColumns()) bulan.columns.push_back({c, false, QStringLiteral("Text")});
+        // The settings' columns take the repair's default type (text).
+        SchemaTable pengaturan = table("Pengaturan", {{QStringLiteral("Kode"), false, {}}, {QStringLiteral("Jenis"), false, {}}});
+        for (int i = 1; i <= 15; ++i)
+            pengaturan.columns.push_back({QStringLiteral("Nilai%1").arg(i, 2, 10, QLatin1Char('0')), false, {}});
+        return std::vector<SchemaTable>{
+            masterUser,
+            texts(table("Siswa", {text("Kode", true)}), {"Nama", "Kelas", "Jurusan", "Jenjang", "TA", "NoAbsen"}),
+            libur,
+            texts(table("Presensi", {text("Faktur", true), {QStringLiteral("Tanggal"), false, QStringLiteral("DateTime")},
+                                     {QStringLiteral("Waktu"), false, QStringLiteral("DateTime")}}),
+                  {"Tgl", "Bln", "Thn", "SiswaKode", "SiswaNama", "SiswaKelas", "SiswaJurusan", "SiswaTA", "SiswaNoAbsen"}),
+            bulan,
+            pengaturan,
+        };
+    }();
+    return all;
 }
 
-void RepairSiswaTable() {
-    AddTableColumn(QStringLiteral("Siswa"), QStringLiteral("Kode"), true, QStringLiteral("Text"));
-    for (const char* c : {"Nama", "Kelas", "Jurusan", "Jenjang", "TA", "NoAbsen"})
-        AddTableColumn(QStringLiteral("Siswa"), QString::fromLatin1(c), false, QStringLiteral("Text"));
+namespace {
+// Lays the columns of one of the program's tables, in their order.
+void repairTable(const QString& name) {
+    for (const SchemaTable& t : ProgramTables())
+        if (t.name == name)
+            for (const SchemaColumn& c : t.columns) AddTableColumn(t.name, c.name, c.key, c.type);
 }
+}  // namespace
 
-void RepairLiburTable() {
-    AddTableColumn(QStringLiteral("Libur"), QStringLiteral("Kode"), true, QStringLiteral("Text"));
-    for (const char* c : {"Nama", "Tgl", "Bln", "Thn"})
-        AddTableColumn(QStringLiteral("Libur"), QString::fromLatin1(c), false, QStringLiteral("Text"));
-    AddTableColumn(QStringLiteral("Libur"), QStringLiteral("Keterangan"), false, QStringLiteral("Memo"));
-    AddTableColumn(QStringLiteral("Libur"), QStringLiteral("TA"), false, QStringLiteral("Text"));
-}
-
-void RepairPresensiTable() {
-    const QString t = QStringLiteral("Presensi");
-    AddTableColumn(t, QStringLiteral("Faktur"), true, QStringLiteral("Text"));
-    AddTableColumn(t, QStringLiteral("Tanggal"), false, QStringLiteral("DateTime"));
-    AddTableColumn(t, QStringLiteral("Waktu"), false, QStringLiteral("DateTime"));
-    for (const char* c : {"Tgl", "Bln", "Thn", "SiswaKode", "SiswaNama", "SiswaKelas", "SiswaJurusan", "SiswaTA",
-                          "SiswaNoAbsen"})
-        AddTableColumn(t, QString::fromLatin1(c), false, QStringLiteral("Text"));
-}
-
-void RepairPresensiBulanTable() {
-    const QString t = QStringLiteral("PresensiBulan");
-    AddTableColumn(t, QStringLiteral("SiswaNoAbsen"), false, QStringLiteral("Text"));
-    AddTableColumn(t, QStringLiteral("Faktur"), true, QStringLiteral("Text"));
-    for (const char* c : {"SiswaKode", "SiswaNama", "SiswaKelas", "SiswaJurusan", "SiswaTA", "Bln", "Thn"})
-        AddTableColumn(t, QString::fromLatin1(c), false, QStringLiteral("Text"));
-    for (const QString& c : PresensiBulanDayColumns()) AddTableColumn(t, c, false, QStringLiteral("Text"));
-}
+void RepairMasterUserTable() { repairTable(QStringLiteral("MasterUser")); }
+void RepairSiswaTable() { repairTable(QStringLiteral("Siswa")); }
+void RepairLiburTable() { repairTable(QStringLiteral("Libur")); }
+void RepairPresensiTable() { repairTable(QStringLiteral("Presensi")); }
+void RepairPresensiBulanTable() { repairTable(QStringLiteral("PresensiBulan")); }
 
 void RepairAllTables() {
     SchemaBatch batch;
@@ -193,9 +205,7 @@ void RepairAllTables() {
 void CompletePengaturanTable() {
     SchemaBatch batch;
     const QString t = QStringLiteral("Pengaturan");
-    AddTableColumn(t, QStringLiteral("Kode"));
-    AddTableColumn(t, QStringLiteral("Jenis"));
-    for (int i = 1; i <= 15; ++i) AddTableColumn(t, QStringLiteral("Nilai%1").arg(i, 2, 10, QLatin1Char('0')));
+    repairTable(t);
     for (const char* c : {"Kode", "Nama", "Password", "Pengaturan"})
         AddTableColumn(QStringLiteral("MasterUser"), QString::fromLatin1(c));
     if (OpenConnection()) LayMissingIndexes(MainConnection, t);
@@ -364,4 +374,25 @@ QStringList IndexesHeldAside(const Database& db, const QString& table) {
         for (const SchemaIndex& index : ProgramIndexes())
             if (index.name == name && laidAsideByARunningPass(db, index)) held << name;
     return held;
+}
+
+QStringList MissingFromSchema(const Database& db) {
+    QStringList missing;
+    const RecordSet rs = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    QHash<QString, QString> tables;  // lower case -> the file's name
+    for (int i = 0; i < rs.count(); ++i) tables.insert(rs.text(i, 0).toLower(), rs.text(i, 0));
+    for (const SchemaTable& t : ProgramTables()) {
+        const auto it = tables.constFind(t.name.toLower());
+        if (it == tables.cend()) {
+            missing << t.name;
+            continue;
+        }
+        const QStringList have = db.tableColumns(*it);
+        for (const SchemaColumn& c : t.columns)
+            if (!have.contains(c.name, Qt::CaseInsensitive)) missing << t.name + QLatin1Char('.') + c.name;
+    }
+    const QStringList held = IndexesHeldAside(db);
+    for (const QString& index : MissingIndexes(db))
+        if (!held.contains(index)) missing << index;
+    return missing;
 }

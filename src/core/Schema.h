@@ -20,6 +20,21 @@ constexpr int kTextColumnChars = 250;
 QString AddTableColumn(const QString& table, const QString& column, bool primaryKey = false,
                        const QString& type = QString());
 
+// A column of the program's schema, as AddTableColumn lays it.
+struct SchemaColumn {
+    QString name;
+    bool key = false;
+    QString type;
+};
+struct SchemaTable {
+    QString name;
+    std::vector<SchemaColumn> columns;  // in the order they are laid
+};
+// The tables "Repair Table" lays, with every column it gives them:
+// MasterUser, Siswa, Libur, Presensi, PresensiBulan (RepairAllTables) and
+// Pengaturan (CompletePengaturanTable).
+const std::vector<SchemaTable>& ProgramTables();
+
 void RepairMasterUserTable();
 void RepairSiswaTable();
 void RepairLiburTable();
@@ -74,6 +89,11 @@ QStringList LayIndexesOf(WriteUnit& unit, const QString& table);
 QStringList MissingIndexes(const Database& db, const QString& table = QString());
 // Of those, the ones a delete-all pass running now laid aside: its end lays them.
 QStringList IndexesHeldAside(const Database& db, const QString& table = QString());
+// What the file lacks of the program's schema after "Repair Table": its
+// tables, "Table.Column" and indexes, in that order; an index that a
+// delete-all pass running now laid aside is not lacking (its end lays it).
+// A file whose tables cannot be read lacks every table.
+QStringList MissingFromSchema(const Database& db);
 // The columns of `table` in `db` that take at most kTextColumnChars
 // characters (the text columns AddTableColumn made); empty when the table
 // cannot be read.
