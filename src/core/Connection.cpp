@@ -36,8 +36,9 @@ QByteArray keyText(QByteArray bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
     return bytes;
 }
-// The keys the lines "mdb=..." and "accdb=..." of keyText give; other lines are ignored.
-DatabaseKeys parseKeys(const QByteArray& text) {
+// The keys the lines "mdb=..." and "accdb=..." of keyText give; other lines
+// are ignored. `names` gets the names of the key lines it has, in lower case.
+DatabaseKeys parseKeys(const QByteArray& text, QByteArrayList* names = nullptr) {
     DatabaseKeys k;
     const QList<QByteArray> lines = text.split('\n');
     for (QByteArray line : lines) {
@@ -48,6 +49,8 @@ DatabaseKeys parseKeys(const QByteArray& text) {
         const QByteArray value = line.mid(eq + 1);
         if (name == "mdb") k.mdb = value;
         else if (name == "accdb") k.accdb = value;
+        else continue;
+        if (names && !names->contains(name)) names->append(name);
     }
     return k;
 }
@@ -83,7 +86,7 @@ DatabaseKeyFile ReadDatabaseKeyFile() {
         file.why = f.errorString();
         return file;
     }
-    file.keys = parseKeys(text);
+    file.keys = parseKeys(text, &file.lines);
     file.state = text.trimmed().isEmpty() ? DatabaseKeyFile::State::Empty : DatabaseKeyFile::State::Read;
     return file;
 }

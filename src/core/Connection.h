@@ -1,6 +1,7 @@
 #pragma once
 // The shared connection and the database.ini setting.
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
 
 // Opens MainConnection on DatabasePath. The first attempt uses the key chosen
@@ -38,5 +39,6 @@ struct DatabaseKeyFile {
     QString path;  // database.key in the program's folder
     QString why;   // Unreadable: why, as the system says it
     DatabaseKeys keys;
+    QByteArrayList lines;  // Read: the names of its key lines ("mdb", "accdb"), an empty key's too
 };
 DatabaseKeyFile ReadDatabaseKeyFile();

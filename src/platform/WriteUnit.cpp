@@ -16,13 +16,18 @@ QStringList& stampedTables() {
     return tables;
 }
 
+thread_local WriteResult lastRefused;
+
 // A failed ExecResult as a refusal; never None, even for a code the engine left at 0.
 WriteResult refusalOf(const ExecResult& e) {
     WriteResult r = WriteResult::fromCode(e.code ? e.code : e.rc);
     if (r.stored()) r = WriteResult::refused(Refusal::Other, e.rc);
+    lastRefused = r;
     return r;
 }
 }  // namespace
+
+WriteResult WriteUnit::lastEngineRefusal() { return lastRefused; }
 
 WriteResult WriteResult::fromCode(int code) {
     switch (code) {

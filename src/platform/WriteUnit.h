@@ -96,6 +96,10 @@ public:
     // transaction, so such a reader knows when to read its rows whole again.
     // Process-wide; the program names its tables when it opens its connection.
     static void stampChangesOf(const QString& table);
+    // The engine's last refusal of a statement or commit of a unit in this
+    // thread (stored: none yet): why a caller that goes on past refused
+    // units (the schema's repair, which skips what it cannot lay) fell short.
+    static WriteResult lastEngineRefusal();
 
     // Still going: begun, no refusal that stopped it, not yet ended.
     bool ok() const { return state_.stored() && !ended_; }

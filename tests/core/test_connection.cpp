@@ -102,6 +102,34 @@ TEST_F(Connection, DatabaseKeysComeFromTheKeyFile) {
         EXPECT_EQ(KeyForPath(QString::fromLatin1(c.path), k), c.mdb ? k.mdb : k.accdb) << c.path;
 }
 
+// Installations read their keys as they always have: a key is kept as
+// written, blanks included, after the first '='; a line's name is read
+// without the blanks around it and in any case; a later line for a name wins;
+// any other line is no key.
+TEST_F(Connection, EachKeyIsReadAsWritten) {
+    const struct {
+        const char* text;
+        const char* mdb;
+        const char* accdb;
+    } cases[] = {
+        {"mdb=dua kata  \n", "dua kata  ", ""},
+        {"mdb = a\n", " a", ""},
+        {"  Mdb\t=x y\r\n  ACCDB  =\tz \r\n", "x y", "\tz "},
+        {"mdb=satu\nmdb=dua\naccdb=tiga\nACCDB=empat\n", "dua", "empat"},
+        {"mdb=satu\nmdb=\n", "", ""},
+        {"accdb=a=b=c\n", "", "a=b=c"},
+        {"accdb: kunci\nmdb kunci\n# mdb=x\nm db=y\n", "", ""},
+        {"\xEF\xBB\xBF\r\n\r\n", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        writeBytes(QStringLiteral("database.key"), c.text);
+        const DatabaseKeys k = ReadDatabaseKeys();
+        EXPECT_EQ(k.mdb, QByteArray(c.mdb));
+        EXPECT_EQ(k.accdb, QByteArray(c.accdb));
+    }
+}
+
 TEST_F(Connection, AKeyFileSavedWithAByteOrderMarkOpensItsDatabase) {
     // An editor that saves UTF-8 with a byte-order mark puts it before the first key.
     for (const QByteArray& keys : {QByteArray("\xEF\xBB\xBF" "mdb=dua kata\r\naccdb=kunci\r\n"),

@@ -9,7 +9,13 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <cstring>
+#include <algorithm>
 #include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -17,15 +23,102 @@ namespace {
 class MakeDb : public TandaraTest {
 protected:
     // Runs the tool (the build's, or a copy in a program folder) in `cwd`.
+    // A process that ends by a signal gives -1; `extra` is added to its environment.
     int run(const QStringList& args, const QString& program = QStringLiteral(TANDARA_MAKEDB),
-            const QString& cwd = QString()) {
+            const QString& cwd = QString(), const QStringList& extra = {}) {
         QProcess p;
         if (!cwd.isEmpty()) p.setWorkingDirectory(cwd);
+        if (!extra.isEmpty()) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            for (const QString& e : extra) env.insert(e.section('=', 0, 0), e.section('=', 1));
+            p.setProcessEnvironment(env);
+        }
         p.start(program, args);
-        if (!p.waitForFinished(60000)) return -1;
+        if (!p.waitForFinished(60000)) return -2;
         out_ = p.readAllStandardOutput();
         err_ = p.readAllStandardError();
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+    // The environment of a run on a disk that fills (or a process that is
+    // stopped) after `bytes` written to files (faults/full_disk.cpp); `full`:
+    // nospace, kill or term.
+    static QProcessEnvironment onDisk(long long bytes, const char* full) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TANDARA_FULL_DISK));
+        env.insert(QStringLiteral("TANDARA_DISK_BYTES"), QString::number(bytes));
+        env.insert(QStringLiteral("TANDARA_DISK_FULL"), QLatin1String(full));
+        // A build with the address sanitizer would refuse a library preloaded before it.
+        const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"), asan + (asan.isEmpty() ? "" : ":") + "verify_asan_link_order=0");
+        return env;
+    }
+    struct Ran {
+        long long bytes;
+        QString folder, path;
+        int status;  // -1: ended by a signal
+        QByteArray out, err;
+    };
+    // Lays `name` once for each of `budgets`, each in a folder of its own
+    // under `parent`, a few runs at a time.
+    std::vector<Ran> runOnDisks(const QString& tool, const QString& parent, const QString& name,
+                                const std::vector<long long>& budgets, const char* full = "nospace") {
+        std::vector<Ran> ran;
+        for (size_t first = 0; first < budgets.size(); first += 6) {
+            std::vector<std::unique_ptr<QProcess>> batch;
+            for (size_t i = first; i < std::min(budgets.size(), first + 6); ++i) {
+                const QString folder = parent + QStringLiteral("/%1").arg(i);
+                EXPECT_TRUE(QDir().mkpath(folder));
+                ran.push_back({budgets[i], folder, folder + QLatin1Char('/') + name, -2, {}, {}});
+                auto p = std::make_unique<QProcess>();
+                p->setWorkingDirectory(folder);
+                p->setProcessEnvironment(onDisk(budgets[i], full));
+                p->start(tool, {ran.back().path});
+                batch.push_back(std::move(p));
+            }
+            for (size_t i = 0; i < batch.size(); ++i) {
+                Ran& r = ran[first + i];
+                QProcess& p = *batch[i];
+                if (!p.waitForFinished(60000)) continue;
+                r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+                r.out = p.readAllStandardOutput();
+                r.err = p.readAllStandardError();
+            }
+        }
+        return ran;
+    }
+    // Where a disk can fill while a run lays `path` whole: for each write that
+    // grows a file, the room the run's files take before it and what it adds.
+    struct Growth {
+        long long inUse, grows;
+    };
+    std::vector<Growth> growthOf(const QString& tool, const QString& path) {
+        const QString trace = file(QStringLiteral("writes.txt"));
+        QFile::remove(trace);
+        QProcess p;
+        p.setWorkingDirectory(QFileInfo(path).path());
+        QProcessEnvironment env = onDisk(-1, "nospace");
+        env.insert(QStringLiteral("TANDARA_DISK_TRACE"), trace);
+        p.setProcessEnvironment(env);
+        p.start(tool, {path});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+        EXPECT_TRUE(QFile::remove(path));
+        QFile f(trace);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        std::vector<Growth> points;
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (!line.isEmpty()) points.push_back({line.split(' ').value(0).toLongLong(), line.split(' ').value(1).toLongLong()});
+        return points;
+    }
+    // What the school at `path` lacks of the program's schema; "cannot be opened: ..." when it cannot.
+    static QStringList lacks(const QString& path, const QByteArray& key) {
+        QString err;
+        auto db = Database::open(path, key, &err);
+        if (!db) return {QStringLiteral("cannot be opened: ") + err};
+        QStringList missing = MissingFromSchema(*db);
+        const RecordSet check = db->query(QStringLiteral("PRAGMA quick_check"));
+        if (check.text(0, 0) != QLatin1String("ok")) missing << QStringLiteral("quick_check: ") + check.text(0, 0);
+        return missing;
     }
     QByteArray digest(const QString& path) {
         QFile f(path);
@@ -48,6 +141,19 @@ protected:
         }
         return tool;
     }
+    // The folder's modification time: it changes when a file is made or removed in it.
+    static timespec modified(const QString& folder) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+        return st.st_mtim;
+    }
+    // The bytes as printf's octal escapes: any name through a shell.
+    static QByteArray octal(const QByteArray& bytes) {
+        QByteArray out;
+        for (char c : bytes) out += '\\' + QByteArray::number(static_cast<unsigned char>(c), 8).rightJustified(3, '0');
+        return out;
+    }
+    static bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
     QByteArray out_, err_;
 };
 
@@ -163,6 +269,7 @@ TEST_F(MakeDb, SaysOnOneLineWhetherTheSchoolIsEncrypted) {
         {nullptr, "c.accdb", "", "not encrypted: there is no " + keyFile},
         {"", "d.mdb", "", "not encrypted: " + keyFile + " is empty"},
         {" \r\n\r\n", "e.accdb", "", "not encrypted: " + keyFile + " is empty"},
+        {"\xEF\xBB\xBF\r\n\n", "f.mdb", "", "not encrypted: " + keyFile + " is empty"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -229,8 +336,10 @@ TEST_F(MakeDb, AKeyFileItCannotUseLaysNoFileAndSaysWhy) {
          keyFile + " has no key line \"accdb=...\" for e.accdb"},
         {"a mistyped line", Kind::Text, "mdb=dua kata\naccdb: kunci panjang\n", "f.accdb",
          keyFile + " has no key line \"accdb=...\" for f.accdb"},
+        {"only a mistyped line", Kind::Text, "accdb: kunci panjang\r\n", "h.accdb",
+         keyFile + " has no key line \"accdb=...\" for h.accdb"},
         {"an empty key", Kind::Text, "mdb=dua kata\naccdb=\n", "g.accdb",
-         keyFile + " has no key line \"accdb=...\" for g.accdb"},
+         keyFile + ": its line \"accdb=\" gives no key for g.accdb"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -259,8 +368,11 @@ TEST_F(MakeDb, AKeyFileItCannotUseLaysNoFileAndSaysWhy) {
             writeFile(keyFile, c.keys);
             break;
         }
+        // Nothing is made at any moment: not even a file made and taken away again.
+        const timespec before = modified(share.path());
         EXPECT_EQ(run(args, program, share.path()), 1) << err_.constData();
         EXPECT_FALSE(QFileInfo::exists(share.filePath(c.name))) << "a school laid";
+        EXPECT_TRUE(sameTime(modified(share.path()), before)) << "the folder was written";
         EXPECT_TRUE(err_.startsWith("tandara-makedb: " + c.said.toUtf8())) << err_.constData();
         EXPECT_TRUE(err_.contains(share.filePath(c.name).toUtf8() + " not laid: without the installation's key it would lie unencrypted\n"))
             << err_.constData();
@@ -277,6 +389,128 @@ TEST_F(MakeDb, WhatCannotBeMadeLeavesNothingBehind) {
     EXPECT_NE(run({file(QStringLiteral("missing/tandara.accdb"))}), 0);
     EXPECT_NE(run({folder()}), 0);
     EXPECT_EQ(entries(folder()), before);
+}
+
+// A share that fills while the school is laid: at each point where the disk
+// can fill (before each write to a file, and with room left for the smaller
+// writes after it), the tool lays the whole school or nothing, and says why
+// on one line with the engine's reason.
+TEST_F(MakeDb, ADiskThatFillsWhileTheSchoolIsLaidLeavesTheWholeSchoolOrNothing) {
+    const QString tool = installedTool();
+    writeFile(file(QStringLiteral("database.key")), "mdb=dua kata\naccdb=kunci panjang\n");
+    QTemporaryDir share;
+    ASSERT_TRUE(share.isValid());
+    const QString path = share.filePath(QStringLiteral("sekolah.accdb"));
+    const std::vector<Growth> growth = growthOf(tool, path);
+    ASSERT_GT(growth.size(), 10u);
+
+    std::vector<long long> budgets;
+    long long room = 0;  // what a whole run takes at the most
+    for (const Growth& g : growth) {
+        budgets.push_back(g.inUse);  // this write finds the disk full
+        if (g.grows > 1) budgets.push_back(g.inUse + g.grows - 1);  // part of it fits
+        room = std::max(room, g.inUse + g.grows);
+    }
+    for (const Ran& r : runOnDisks(tool, share.path(), QStringLiteral("sekolah.accdb"), budgets)) {
+        SCOPED_TRACE(r.bytes);
+        if (r.status == 0) {
+            EXPECT_EQ(lacks(r.path, "kunci panjang"), QStringList());
+            EXPECT_TRUE(r.out.startsWith("laid " + r.path.toUtf8() + ", encrypted")) << r.out.constData();
+            EXPECT_TRUE(QFile::remove(r.path));
+        } else {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.out, "");
+            EXPECT_TRUE(r.err.startsWith("tandara-makedb: cannot lay " + r.path.toUtf8() + ": ")) << r.err.constData();
+            EXPECT_TRUE(r.err.contains("database or disk is full")) << r.err.constData();
+            EXPECT_EQ(r.err.count('\n'), 1) << r.err.constData();
+            EXPECT_FALSE(r.err.contains("kunci") || r.err.contains("kata")) << "a key in the message";
+        }
+        EXPECT_EQ(entries(r.folder), QStringList()) << "left behind";
+    }
+    // A disk with the room a whole run takes lays it.
+    const std::vector<Ran> whole = runOnDisks(tool, share.path(), QStringLiteral("sekolah.accdb"), {room});
+    ASSERT_EQ(whole[0].status, 0) << whole[0].err.constData();
+    EXPECT_EQ(lacks(whole[0].path, "kunci panjang"), QStringList());
+}
+
+// A run killed while it lays the school (a power cut) leaves nothing under
+// the asked name, and the next run lays the school; one asked to stop (Ctrl-C,
+// TERM) leaves nothing at all.
+TEST_F(MakeDb, ARunStoppedWhileItLaysLeavesNoSchool) {
+    const QString tool = installedTool();
+    QTemporaryDir share;
+    ASSERT_TRUE(share.isValid());
+    const QString path = share.filePath(QStringLiteral("sekolah.mdb"));
+    std::vector<long long> points;
+    for (const Growth& g : growthOf(tool, path)) points.push_back(g.inUse);
+    for (const char* how : {"kill", "term"}) {
+        const QString parent = share.filePath(QLatin1String(how));
+        for (const Ran& r : runOnDisks(tool, parent, QStringLiteral("sekolah.mdb"), points, how)) {
+            SCOPED_TRACE(std::string(how) + " before " + std::to_string(r.bytes));
+            EXPECT_EQ(r.status, -1) << "not stopped";
+            EXPECT_FALSE(QFileInfo::exists(r.path));
+            const QStringList left = entries(r.folder);
+            if (std::strcmp(how, "term") == 0) {
+                EXPECT_EQ(left, QStringList());
+            }
+            // Killed, it may leave its temporary file (hidden, never the school's name).
+            for (const QString& name : left) EXPECT_TRUE(name.startsWith(QLatin1String(".tandara-makedb-"))) << qPrintable(name);
+            // The next run, as the installer's, lays the school there.
+            if (r.bytes == points[points.size() / 2]) {
+                ASSERT_EQ(run({r.path}, tool, r.folder), 0) << err_.constData();
+                EXPECT_EQ(lacks(r.path, QByteArray()), QStringList());
+            }
+        }
+    }
+
+}
+
+// A name the engine cannot keep its journal beside, or one that is not text,
+// is refused with nothing left; it is never laid under another name.
+TEST_F(MakeDb, ANameItCannotLayIsRefusedWithNothingLeft) {
+    QTemporaryDir share;
+    ASSERT_TRUE(share.isValid());
+    const QByteArray folder = QFile::encodeName(share.path());
+    const long nameMax = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    ASSERT_GT(nameMax, 20);
+    // The school's name must leave room for "-journal".
+    const QByteArray longest = QByteArray(nameMax - 8 - 6, 'a') + ".accdb";
+    const struct {
+        QByteArray name;
+        const char* said;  // nullptr: laid
+    } cases[] = {
+        {longest, nullptr},
+        {"b" + longest, "the name is"},
+        {QByteArray(nameMax - 6, 'c') + ".accdb", "the name is"},
+        {QByteArray(nameMax - 5, 'd') + ".accdb", "File name too long"},
+        {"\xF1o.accdb", "the name is not UTF-8 text"},
+        {"sekolah-\xE9t\xE9.mdb", "the name is not UTF-8 text"},
+    };
+    // A file under the name the bytes would turn into, were they taken as text.
+    const QString turned = share.filePath(QString::fromUtf8("\xEF\xBF\xBDo.accdb"));
+    writeFile(turned, "keep me");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        // The name's bytes as they are, through a shell.
+        const QByteArray path = folder + '/' + c.name;
+        const timespec before = modified(share.path());
+        const int status = run({QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf \"$1\")\""),
+                                QStringLiteral(TANDARA_MAKEDB), QString::fromLatin1(octal(path))},
+                               QStringLiteral("/bin/sh"));
+        if (!c.said) {
+            EXPECT_EQ(status, 0) << err_.constData();
+            EXPECT_TRUE(::access(path.constData(), F_OK) == 0);
+            EXPECT_EQ(lacks(QFile::decodeName(path), QByteArray()), QStringList());
+            EXPECT_EQ(::unlink(path.constData()), 0);
+            continue;
+        }
+        EXPECT_EQ(status, 1);
+        EXPECT_TRUE(err_.startsWith("tandara-makedb: cannot lay " + path + ": " + c.said)) << err_.constData();
+        EXPECT_EQ(err_.count('\n'), 1);
+        EXPECT_TRUE(sameTime(modified(share.path()), before)) << "the folder was written";
+    }
+    EXPECT_EQ(entries(share.path()), QStringList{QFileInfo(turned).fileName()});
+    EXPECT_EQ(digest(turned), QCryptographicHash::hash("keep me", QCryptographicHash::Sha256));
 }
 
 }  // namespace
