@@ -9,7 +9,10 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The pictures are drawn on images and saved, never shown: no screen is
+    // needed, whatever platform the caller's shell names (an ssh shell of a
+    // desktop user may name xcb or wayland with no display to reach).
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: tandara-pictures <program folder>\n");

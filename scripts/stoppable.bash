@@ -1,0 +1,77 @@
+# Sourced by scripts/test and scripts/fuzz: Ctrl-C (INT) or TERM stops the
+# run at once, and the run leaves nothing in the temporary folder.
+#
+# A bash script runs its trap only once its foreground child has ended, and
+# ctest goes on to the next test after an interrupt. So each long step runs
+# through `stoppable`: in the background, in a session of its own, while the
+# script waits for it. The trap then runs at once: it sends TERM to the
+# step's process group (the step and all it started: ctest, the tests, the X
+# servers they started, a fuzzer, a nested scripts/fuzz, whose own trap stops
+# its step), waits until every process of it is gone, and exits 130 (INT) or
+# 143 (TERM). In its own session a step never sees the terminal's Ctrl-C:
+# only the script decides, and it stops the step the same way for either
+# signal.
+#
+# `run_temporary_folder` gives the run a folder of its own under the caller's
+# TMPDIR (or /tmp) and makes it the TMPDIR of all the run starts; it is
+# removed when the script ends, however it ends, with what a stopped process
+# left in it.
+
+# An INT ignored from the start (a background job of a shell without job
+# control ignores it) could not be trapped: the script starts again with
+# INT's default, so that an INT sent to its process group stops it as a
+# Ctrl-C does.
+ignored_signals="$(awk '/^SigIgn:/ { print $2 }' /proc/$$/status 2>/dev/null || true)"
+if [ -n "$ignored_signals" ] && (( 0x$ignored_signals & 2 )); then
+  exec env --default-signal=INT bash "$0" "$@"
+fi
+
+stoppable_step=""
+run_tmp=""
+stop_stderr=2
+
+# Runs a command as a step that INT or TERM stops; returns its exit status.
+stoppable() {
+  setsid "$@" {stop_stderr}>&- &
+  stoppable_step=$!
+  local status=0
+  wait "$stoppable_step" || status=$?
+  stoppable_step=""
+  return "$status"
+}
+
+# Whether a process of the group $1 is still alive (its zombies are not).
+group_alive() {
+  ps -eo pgid=,stat= | awk -v group="$1" '$1 == group && $2 !~ /^Z/ { alive = 1 } END { exit !alive }'
+}
+
+# The trap of INT and TERM: $1 the script's name, $2 the signal, $3 the exit status.
+stop_run() {
+  trap '' INT TERM
+  local step="$stoppable_step" tries=0
+  if [ -n "$step" ]; then
+    kill -TERM -- "-$step" 2>/dev/null || true
+    wait "$step" 2>/dev/null || true
+    while group_alive "$step" && [ "$tries" -lt 100 ]; do
+      if [ "$tries" -eq 50 ]; then kill -KILL -- "-$step" 2>/dev/null || true; fi
+      sleep 0.1
+      tries=$((tries + 1))
+    done
+  fi
+  echo "$1: stopped by $2" >&"$stop_stderr"
+  exit "$3"
+}
+
+# Sets the traps; $1 the script's name, for the line that says it stopped
+# (on the script's own stderr, also when a step's output goes to a file).
+stop_on_signals() {
+  exec {stop_stderr}>&2
+  trap "stop_run '$1' INT 130" INT
+  trap "stop_run '$1' TERM 143" TERM
+  trap 'if [ -n "$run_tmp" ]; then rm -rf "$run_tmp"; fi' EXIT
+}
+
+run_temporary_folder() {
+  run_tmp="$(mktemp -d -t "$1.XXXXXX")"
+  export TMPDIR="$run_tmp"
+}
