@@ -13,7 +13,7 @@
 # signal.
 #
 # `run_temporary_folder` gives the run a folder of its own under the caller's
-# TMPDIR (or /tmp) and makes it the TMPDIR of all the run starts; it is
+# TMPDIR (or, where none is named, /dev/shm or /tmp) and makes it the TMPDIR of all the run starts; it is
 # removed when the script ends, however it ends, with what a stopped process
 # left in it.
 
@@ -72,6 +72,14 @@ stop_on_signals() {
 }
 
 run_temporary_folder() {
-  run_tmp="$(mktemp -d -t "$1.XXXXXX")"
+  # Where the caller named no TMPDIR, in memory when the machine has a memory
+  # file system that runs programs, as the test binaries choose on their own
+  # then (tests/support/TestMain.cpp): there a commit does not wait for the disk.
+  local parent="${TMPDIR:-/tmp}"
+  if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] &&
+    awk '$2 == "/dev/shm" { shm = 1; if ($4 ~ /(^|,)(ro|noexec)(,|$)/) bad = 1 } END { exit !(shm && !bad) }' /proc/mounts; then
+    parent=/dev/shm
+  fi
+  run_tmp="$(mktemp -d -p "$parent" "$1.XXXXXX")"
   export TMPDIR="$run_tmp"
 }
