@@ -136,12 +136,12 @@ QString engineReason(const QString& fallback) {
 }
 
 // The files of this run that a failure or a stop takes away: the temporary
-// school with the engine's files beside it, and the asked name while this run
+// school with the engine's journal beside it, and the asked name while this run
 // holds it empty (only where the folder can neither rename without replacing
 // nor link). Plain buffers: a signal's handler reads them.
 constexpr size_t kPathBytes = 4096 + 64;
 struct Leftovers {
-    std::array<std::array<char, kPathBytes>, 4> temporary{};  // school, -journal, -wal, -shm
+    std::array<std::array<char, kPathBytes>, 2> temporary{};  // the school and its -journal
     std::array<char, kPathBytes> claimed{};
 };
 Leftovers& leftovers() {
@@ -305,8 +305,6 @@ int main(int argc, char** argv) {
         Leftovers& l = leftovers();
         setPath(l.temporary[0], temporary);
         setPath(l.temporary[1], temporary + "-journal");
-        setPath(l.temporary[2], temporary + "-wal");
-        setPath(l.temporary[3], temporary + "-shm");
         laid = Database::create(QFile::decodeName(temporary), key.key, &err);
         if (!laid) return refuse(argv[1], QStringLiteral("cannot create a file in its folder: ") + whyNotCreated(temporary, err));
     }

@@ -23,24 +23,19 @@ namespace {
 class MakeDb : public TandaraTest {
 protected:
     // Runs the tool (the build's, or a copy in a program folder) in `cwd`.
-    // A process that ends by a signal gives -1; `extra` is added to its environment.
+    // A process that ends by a signal gives -1.
     int run(const QStringList& args, const QString& program = QStringLiteral(TANDARA_MAKEDB),
-            const QString& cwd = QString(), const QStringList& extra = {}) {
+            const QString& cwd = QString()) {
         QProcess p;
         if (!cwd.isEmpty()) p.setWorkingDirectory(cwd);
-        if (!extra.isEmpty()) {
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            for (const QString& e : extra) env.insert(e.section('=', 0, 0), e.section('=', 1));
-            p.setProcessEnvironment(env);
-        }
         p.start(program, args);
         if (!p.waitForFinished(60000)) return -2;
         out_ = p.readAllStandardOutput();
         err_ = p.readAllStandardError();
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }
-    // The environment of a run on a disk that fills (or a process that is
-    // stopped) after `bytes` written to files (faults/full_disk.cpp); `full`:
+    // The environment of a run on a disk with `bytes` of room (-1: any),
+    // faults/full_disk.cpp; `full`: what a write that finds it full meets,
     // nospace, kill or term.
     static QProcessEnvironment onDisk(long long bytes, const char* full) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
