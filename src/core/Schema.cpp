@@ -378,21 +378,19 @@ QStringList IndexesHeldAside(const Database& db, const QString& table) {
 
 QStringList MissingFromSchema(const Database& db) {
     QStringList missing;
-    const RecordSet rs = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-    QHash<QString, QString> tables;  // lower case -> the file's name
-    for (int i = 0; i < rs.count(); ++i) tables.insert(rs.text(i, 0).toLower(), rs.text(i, 0));
+    const FileIndexes file = readFileIndexes(db);
     for (const SchemaTable& t : ProgramTables()) {
-        const auto it = tables.constFind(t.name.toLower());
-        if (it == tables.cend()) {
+        if (!file.tables.contains(t.name.toLower())) {
             missing << t.name;
             continue;
         }
-        const QStringList have = db.tableColumns(*it);
+        const QStringList have = db.tableColumns(t.name);
         for (const SchemaColumn& c : t.columns)
             if (!have.contains(c.name, Qt::CaseInsensitive)) missing << t.name + QLatin1Char('.') + c.name;
     }
-    const QStringList held = IndexesHeldAside(db);
-    for (const QString& index : MissingIndexes(db))
-        if (!held.contains(index)) missing << index;
+    for (const SchemaIndex& index : ProgramIndexes())
+        if (!file.indexTable.contains(index.name.toLower()) && canHave(db, file, index) &&
+            !laidAsideByARunningPass(db, index))
+            missing << index.name;
     return missing;
 }
