@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace {
 // What the open connection was made with. The keys are kept only as a
 // digest, enough to notice that database.key changed.
@@ -29,6 +31,33 @@ QByteArray digest(const DatabaseKeys& k) {
 OpenState& lastOpen() {
     static OpenState s;
     return s;
+}
+// The keys this process keeps, read once (KeepDatabaseKeys).
+std::optional<DatabaseKeys>& keptKeys() {
+    static std::optional<DatabaseKeys> k;
+    return k;
+}
+
+// No key file is this large; a larger one is not read (a file of many
+// gigabytes would fill the memory) but refused as one that cannot be read.
+constexpr qint64 kKeyFileMostBytes = 1 << 20;
+// database.key's bytes, or false and why they cannot be read.
+bool readKeyFile(QFile& f, QByteArray* bytes, QString* why) {
+    if (!f.open(QIODevice::ReadOnly)) {
+        *why = f.errorString();
+        return false;
+    }
+    *bytes = f.read(kKeyFileMostBytes + 1);
+    if (f.error() != QFileDevice::NoError) {
+        *why = f.errorString();
+        return false;
+    }
+    if (bytes->size() > kKeyFileMostBytes) {
+        bytes->clear();
+        *why = QStringLiteral("it is larger than 1 MiB, which no key file is");
+        return false;
+    }
+    return true;
 }
 
 // database.key's text without the byte-order mark an editor may save it with.
@@ -57,10 +86,15 @@ DatabaseKeys parseKeys(const QByteArray& text, QByteArrayList* names = nullptr) 
 }  // namespace
 
 DatabaseKeys ReadDatabaseKeys() {
+    if (keptKeys()) return *keptKeys();
     QFile f(ProgramFolder::file(QStringLiteral("database.key")));
-    if (!f.open(QIODevice::ReadOnly)) return DatabaseKeys();
-    return parseKeys(keyText(f.readAll()));
+    QByteArray bytes;
+    QString why;
+    if (!readKeyFile(f, &bytes, &why)) return DatabaseKeys();
+    return parseKeys(keyText(bytes));
 }
+
+void KeepDatabaseKeys(const DatabaseKeys& keys) { keptKeys() = keys; }
 
 DatabaseKeyFile ReadDatabaseKeyFile() {
     DatabaseKeyFile file;
@@ -77,15 +111,9 @@ DatabaseKeyFile ReadDatabaseKeyFile() {
         return file;
     }
     QFile f(file.path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        file.why = f.errorString();
-        return file;
-    }
-    const QByteArray text = keyText(f.readAll());
-    if (f.error() != QFileDevice::NoError) {
-        file.why = f.errorString();
-        return file;
-    }
+    QByteArray bytes;
+    if (!readKeyFile(f, &bytes, &file.why)) return file;
+    const QByteArray text = keyText(bytes);
     file.keys = parseKeys(text, &file.lines);
     file.state = text.trimmed().isEmpty() ? DatabaseKeyFile::State::Empty : DatabaseKeyFile::State::Read;
     return file;

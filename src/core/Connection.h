@@ -23,7 +23,12 @@ struct DatabaseKeys {
     QByteArray mdb;
     QByteArray accdb;
 };
+// A database.key that cannot be read, or one larger than any key file (over
+// 1 MiB), gives no keys.
 DatabaseKeys ReadDatabaseKeys();
+// From now on ReadDatabaseKeys gives `keys` and reads database.key no more:
+// for a tool that read the file once and lays one school with what it read.
+void KeepDatabaseKeys(const DatabaseKeys& keys);
 // Which key the first attempt uses for a path, and the name of its line
 // ("mdb" or "accdb").
 QByteArray KeyForPath(const QString& path, const DatabaseKeys& keys);
@@ -37,7 +42,7 @@ struct DatabaseKeyFile {
     enum class State { Missing, Empty, Unreadable, Read };
     State state = State::Missing;
     QString path;  // database.key in the program's folder
-    QString why;   // Unreadable: why, as the system says it
+    QString why;   // Unreadable: why, as the system says it (or that it is over 1 MiB)
     DatabaseKeys keys;
     QByteArrayList lines;  // Read: the names of its key lines ("mdb", "accdb"), an empty key's too
 };

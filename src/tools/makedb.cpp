@@ -47,8 +47,10 @@ struct KeyChoice {
     QByteArray key;
     QString said;  // ok: how the school is laid; else why it is not
 };
+// Reads database.key once: the run lays its school with what it read here.
 KeyChoice chooseKey(const QString& path) {
     const DatabaseKeyFile file = ReadDatabaseKeyFile();
+    KeepDatabaseKeys(file.keys);
     const QString keyFile = QDir::toNativeSeparators(file.path);
     const QByteArray line = KeyLineForPath(path);
     switch (file.state) {
@@ -81,6 +83,10 @@ KeyChoice chooseKey(const QString& path) {
 struct EngineTrouble {
     int code = SQLITE_OK;
     QByteArray system;
+    // Why no file could be made in the school's folder when the engine could
+    // not make one (its journal): it tells the errno of its last try,
+    // read-only, not the cause.
+    QString noFile;
     void note(int logged) {
         auto rank = [](int c) {
             switch (c & 0xff) {
@@ -98,6 +104,12 @@ EngineTrouble& trouble() {
     static EngineTrouble t;
     return t;
 }
+// The folder the school is laid in.
+QByteArray& layingFolder() {
+    static QByteArray folder;
+    return folder;
+}
+QString whyNoFileIn(const QByteArray& folder);
 void noteEngineLog(void*, int code, const char* message) {
     switch (code & 0xff) {
     case SQLITE_OK:
@@ -122,6 +134,8 @@ void noteEngineLog(void*, int code, const char* message) {
         const int err = open > 0 && close > open ? text.mid(open + 3, close - open - 3).toInt(&number) : 0;
         if (t.system.isEmpty() && number && err > 0) t.system = std::strerror(err);
     }
+    // Asked now, while the engine's files stand as they stood when it failed.
+    if ((code & 0xff) == SQLITE_CANTOPEN && t.noFile.isEmpty()) t.noFile = whyNoFileIn(layingFolder());
     t.note(code);
 }
 // The engine's reason, as "database or disk is full" or "disk I/O error (No
@@ -130,8 +144,9 @@ QString engineReason(const QString& fallback) {
     const EngineTrouble& t = trouble();
     QString reason = t.code != SQLITE_OK ? QString::fromUtf8(sqlite3_errstr(t.code)) : fallback;
     if (reason.isEmpty()) reason = QStringLiteral("the engine gave no reason");
-    if (!t.system.isEmpty() && !reason.contains(QString::fromLocal8Bit(t.system)))
-        reason += QStringLiteral(" (") + QString::fromLocal8Bit(t.system) + QLatin1Char(')');
+    QString system = QString::fromLocal8Bit(t.system);
+    if (!t.noFile.isEmpty() && ((t.code & 0xff) == SQLITE_CANTOPEN || t.code == SQLITE_OK)) system = t.noFile;
+    if (!system.isEmpty() && !reason.contains(system)) reason += QStringLiteral(" (") + system + QLatin1Char(')');
     return reason;
 }
 
@@ -168,11 +183,23 @@ extern "C" void stopped(int sig) {
     ::signal(sig, SIG_DFL);
     ::raise(sig);
 }
+constexpr int kStops[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+sigset_t stopSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : kStops) sigaddset(&set, sig);
+    return set;
+}
+// A signal the run was started with ignored (nohup) stays ignored.
 void removeLeftoversWhenStopped() {
     struct sigaction sa {};
     sa.sa_handler = stopped;
-    sigemptyset(&sa.sa_mask);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::sigaction(sig, &sa, nullptr);
+    sa.sa_mask = stopSignals();
+    for (int sig : kStops) {
+        struct sigaction was {};
+        if (::sigaction(sig, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) continue;
+        ::sigaction(sig, &sa, nullptr);
+    }
 }
 
 // A temporary name of fixed length in `folder`, ending in the extension
@@ -212,18 +239,31 @@ void syncFolder(const QByteArray& folder) {
     ::close(fd);
 }
 
-// Why the engine could not create `path`: where it made no file, the
-// system's reason why a file of this run's own cannot be made there either
-// (the engine tells the errno of its last try, read-only, which is not the
-// cause); else the engine's.
-QString whyNotCreated(const QByteArray& path, const QString& engine) {
-    struct stat st {};
-    if (::lstat(path.constData(), &st) == 0) return engineReason(engine);
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return QString::fromLocal8Bit(std::strerror(errno));
-    ::close(fd);
-    ::unlink(path.constData());
-    return engineReason(engine);
+// Why no file can be made in `folder` now, as the system says it (a folder
+// it may not write, no inode left); empty where one can. Tried with a file
+// of this run's own, taken away at once.
+QString whyNoFileIn(const QByteArray& folder) {
+    if (folder.isEmpty()) return QString();
+    const QByteArray probe = temporaryName(folder, "probe");
+    const sigset_t stops = stopSignals();  // a stop waits until it is gone again
+    sigset_t before;
+    ::sigprocmask(SIG_BLOCK, &stops, &before);
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int err = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(probe.constData());
+    }
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    return err == 0 || err == EEXIST ? QString() : QString::fromLocal8Bit(std::strerror(err));
+}
+
+// Why the engine could not create the school: the system's reason why no
+// file can be made in its folder (the engine tells the errno of its last
+// try, read-only, which is not the cause); else the engine's.
+QString whyNotCreated(const QString& engine) {
+    const QString why = whyNoFileIn(layingFolder());
+    return why.isEmpty() ? engineReason(engine) : why;
 }
 
 int refuse(const char* asked, const QString& why) {
@@ -257,6 +297,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QByteArray asked(argv[1]);
+    if (asked.isEmpty()) {
+        std::fputs("tandara-makedb: cannot lay \"\": the name is empty\n", stderr);
+        return 1;
+    }
     const QString path = QFile::decodeName(asked);
     // The program names its files in UTF-8: a name that is not would be laid
     // (and later sought) under another name.
@@ -264,7 +308,7 @@ int main(int argc, char** argv) {
         return refuse(argv[1], QStringLiteral("the name is not UTF-8 text, in which Tandara names its files"));
     struct stat st {};
     if (::lstat(asked.constData(), &st) == 0) {
-        std::fprintf(stderr, "%s exists already; left as it is\n", argv[1]);
+        std::fprintf(stderr, "tandara-makedb: %s exists already; left as it is\n", argv[1]);
         return 1;
     }
     if (errno != ENOENT) return refuse(argv[1], QString::fromLocal8Bit(std::strerror(errno)));
@@ -295,6 +339,7 @@ int main(int argc, char** argv) {
     }
 
     removeLeftoversWhenStopped();
+    layingFolder() = folder;
     const QByteArray keyLine = KeyLineForPath(path);
     QByteArray temporary;
     QString err;
@@ -306,7 +351,7 @@ int main(int argc, char** argv) {
         setPath(l.temporary[0], temporary);
         setPath(l.temporary[1], temporary + "-journal");
         laid = Database::create(QFile::decodeName(temporary), key.key, &err);
-        if (!laid) return refuse(argv[1], QStringLiteral("cannot create a file in its folder: ") + whyNotCreated(temporary, err));
+        if (!laid) return refuse(argv[1], QStringLiteral("cannot create a file in its folder: ") + whyNotCreated(err));
     }
     if (!laid) return refuse(argv[1], QStringLiteral("no free temporary name in its folder"));
     laid.reset();
@@ -338,13 +383,24 @@ int main(int argc, char** argv) {
     if (::lstat((temporary + "-journal").constData(), &st) == 0)
         return refuse(argv[1], engineReason(QString()) + QStringLiteral("; the engine left its journal beside the file"));
 
+    // From just before the naming until the line that says the school is
+    // laid is out, a stop waits: the run ends with nothing and the stop's
+    // status, or with the whole school, its line and 0; never with a school
+    // under its name that the run did not report.
+    const sigset_t stops = stopSignals();
+    sigset_t before;
+    ::sigprocmask(SIG_BLOCK, &stops, &before);
     const int placed = placeUnderName(temporary, asked);
-    if (placed == EEXIST)
-        return refuse(argv[1], QStringLiteral("a file of that name appeared while it was laid; left as it is"));
-    if (placed != 0)
-        return refuse(argv[1], QStringLiteral("cannot give the school its name: ") + QString::fromLocal8Bit(std::strerror(placed)));
+    if (placed != 0) {
+        const int status = refuse(argv[1], placed == EEXIST ? QStringLiteral("a file of that name appeared while it was laid; left as it is")
+                                                            : QStringLiteral("cannot give the school its name: ") +
+                                                                  QString::fromLocal8Bit(std::strerror(placed)));
+        ::sigprocmask(SIG_SETMASK, &before, nullptr);  // a stop that waited ends the run now
+        return status;
+    }
     forgetLeftovers();
     syncFolder(folder);
     std::printf("laid %s, %s\n", qPrintable(QDir::toNativeSeparators(info.absoluteFilePath())), qPrintable(key.said));
-    return 0;
+    std::fflush(stdout);
+    return 0;  // a stop that came since is let go with the run
 }

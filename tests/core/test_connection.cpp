@@ -150,6 +150,36 @@ TEST_F(Connection, AKeyFileSavedWithAByteOrderMarkOpensItsDatabase) {
     EXPECT_TRUE(OpenConnection(&err)) << qPrintable(err);
 }
 
+// A key file larger than any key file (over 1 MiB: a log saved under its
+// name, a file of many gigabytes) is not read into memory: the program opens
+// its database as with a key file it cannot open, without keys.
+TEST_F(Connection, AKeyFileLargerThanAnyIsOneThatCannotBeRead) {
+    {
+        auto d = Database::create(file(QStringLiteral("sekolah.accdb")), "kunci");
+        ASSERT_TRUE(d);
+        ASSERT_TRUE(d->exec(QStringLiteral("CREATE TABLE t (a)")).ok());
+    }
+    const QByteArray line = "accdb=kunci\n";
+    const struct {
+        const char* what;
+        qint64 size;  // the key line, then zero bytes up to this size
+        bool keys;
+    } cases[] = {
+        {"1 MiB", 1 << 20, true},
+        {"1 MiB and a byte", (1 << 20) + 1, false},
+        {"64 GiB, sparse", qint64(64) << 30, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(QStringLiteral("database.key"), line);
+        QFile key(file(QStringLiteral("database.key")));
+        ASSERT_TRUE(key.resize(c.size));
+        EXPECT_EQ(ReadDatabaseKeys().accdb, c.keys ? "kunci" : "");
+        DatabasePath = file(QStringLiteral("sekolah.accdb"));
+        EXPECT_EQ(OpenConnection(), c.keys);
+    }
+}
+
 TEST_F(Connection, WhatCannotBeOpenedFailsWithoutCreatingAnything) {
     writeBytes(QStringLiteral("database.key"), "mdb=dua kata\naccdb=kunci panjang\n");
     {

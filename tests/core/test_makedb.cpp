@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <cstring>
 #include <algorithm>
@@ -25,9 +26,10 @@ protected:
     // Runs the tool (the build's, or a copy in a program folder) in `cwd`.
     // A process that ends by a signal gives -1.
     int run(const QStringList& args, const QString& program = QStringLiteral(TANDARA_MAKEDB),
-            const QString& cwd = QString()) {
+            const QString& cwd = QString(), const QProcessEnvironment& env = QProcessEnvironment()) {
         QProcess p;
         if (!cwd.isEmpty()) p.setWorkingDirectory(cwd);
+        if (!env.isEmpty()) p.setProcessEnvironment(env);
         p.start(program, args);
         if (!p.waitForFinished(60000)) return -2;
         out_ = p.readAllStandardOutput();
@@ -124,8 +126,14 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
     }
+    // Every entry of the folder, hidden ones (the tool's temporary school) too.
     static QStringList entries(const QString& dir) {
-        return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::Name);
+    }
+    // What a run killed outright may leave: its temporary school and the journal beside it.
+    static bool leftByAKill(const QString& name) {
+        static const QRegularExpression temporary(QStringLiteral("^\\.tandara-makedb-[a-z0-9]{8}\\.(mdb|accdb)(-journal)?$"));
+        return temporary.match(name).hasMatch();
     }
     // The tool in the test's program folder, where it reads database.key.
     QString installedTool() {
@@ -168,7 +176,8 @@ TEST_F(MakeDb, LaysAnEmptySchoolWithTheTablesOfRepairTable) {
 
     // Never over an existing file.
     const QByteArray before = digest(path);
-    EXPECT_NE(run({path}), 0);
+    EXPECT_EQ(run({path}), 1);
+    EXPECT_EQ(err_, "tandara-makedb: " + path.toUtf8() + " exists already; left as it is\n");
     EXPECT_EQ(digest(path), before);
     QFile other(file(QStringLiteral("notes.accdb")));
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
@@ -314,7 +323,7 @@ TEST_F(MakeDb, AKeyFileItCannotUseLaysNoFileAndSaysWhy) {
         std::cout << "[   NOTE   ] this machine lets no process of root give up reading every file: "
                      "the key file's mode is not tried\n";
 
-    enum class Kind { Mode000, Folder, Dangling, Text };
+    enum class Kind { Mode000, Folder, Dangling, Text, Large };
     const struct {
         const char* what;
         Kind kind;
@@ -325,6 +334,10 @@ TEST_F(MakeDb, AKeyFileItCannotUseLaysNoFileAndSaysWhy) {
         {"mode 000", Kind::Mode000, both, "a.accdb", "cannot read " + keyFile + " ("},
         {"a folder", Kind::Folder, "", "b.accdb", "cannot read " + keyFile + " (it is not a file)"},
         {"a link to nothing", Kind::Dangling, "", "c.mdb", "cannot read " + keyFile + " (it is a link to nothing)"},
+        // Its keys, then zero bytes up to 1 MiB and one, and up to 64 GiB (sparse).
+        {"1 MiB and a byte", Kind::Large, both, "i.accdb",
+         "cannot read " + keyFile + " (it is larger than 1 MiB, which no key file is)"},
+        {"64 GiB", Kind::Large, both, "j.accdb", "cannot read " + keyFile + " (it is larger than 1 MiB, which no key file is)"},
         {"only accdb, a new mdb file", Kind::Text, "accdb=kunci panjang\n", "d.mdb",
          keyFile + " has no key line \"mdb=...\" for d.mdb"},
         {"only mdb, a new accdb file", Kind::Text, "mdb=dua kata\n", "e.accdb",
@@ -362,6 +375,12 @@ TEST_F(MakeDb, AKeyFileItCannotUseLaysNoFileAndSaysWhy) {
         case Kind::Text:
             writeFile(keyFile, c.keys);
             break;
+        case Kind::Large: {
+            writeFile(keyFile, c.keys);
+            QFile large(keyFile);
+            ASSERT_TRUE(large.resize(c.name == "i.accdb" ? (1 << 20) + 1 : qint64(64) << 30));
+            break;
+        }
         }
         // Nothing is made at any moment: not even a file made and taken away again.
         const timespec before = modified(share.path());
@@ -381,6 +400,8 @@ TEST_F(MakeDb, AKeyFileItCannotUseLaysNoFileAndSaysWhy) {
 TEST_F(MakeDb, WhatCannotBeMadeLeavesNothingBehind) {
     const QStringList before = entries(folder());
     EXPECT_EQ(run({}), 2);
+    EXPECT_EQ(run({QString()}), 1);
+    EXPECT_EQ(err_, "tandara-makedb: cannot lay \"\": the name is empty\n");
     EXPECT_NE(run({file(QStringLiteral("missing/tandara.accdb"))}), 0);
     EXPECT_NE(run({folder()}), 0);
     EXPECT_EQ(entries(folder()), before);
@@ -430,7 +451,7 @@ TEST_F(MakeDb, ADiskThatFillsWhileTheSchoolIsLaidLeavesTheWholeSchoolOrNothing) 
 
 // A run killed while it lays the school (a power cut) leaves nothing under
 // the asked name, and the next run lays the school; one asked to stop (Ctrl-C,
-// TERM) leaves nothing at all.
+// TERM, a hangup) leaves nothing at all.
 TEST_F(MakeDb, ARunStoppedWhileItLaysLeavesNoSchool) {
     const QString tool = installedTool();
     QTemporaryDir share;
@@ -438,18 +459,18 @@ TEST_F(MakeDb, ARunStoppedWhileItLaysLeavesNoSchool) {
     const QString path = share.filePath(QStringLiteral("sekolah.mdb"));
     std::vector<long long> points;
     for (const Growth& g : growthOf(tool, path)) points.push_back(g.inUse);
-    for (const char* how : {"kill", "term"}) {
+    for (const char* how : {"kill", "term", "int", "hup"}) {
         const QString parent = share.filePath(QLatin1String(how));
         for (const Ran& r : runOnDisks(tool, parent, QStringLiteral("sekolah.mdb"), points, how)) {
             SCOPED_TRACE(std::string(how) + " before " + std::to_string(r.bytes));
             EXPECT_EQ(r.status, -1) << "not stopped";
             EXPECT_FALSE(QFileInfo::exists(r.path));
             const QStringList left = entries(r.folder);
-            if (std::strcmp(how, "term") == 0) {
+            if (std::strcmp(how, "kill") != 0) {
                 EXPECT_EQ(left, QStringList());
             }
-            // Killed, it may leave its temporary file (hidden, never the school's name).
-            for (const QString& name : left) EXPECT_TRUE(name.startsWith(QLatin1String(".tandara-makedb-"))) << qPrintable(name);
+            // Killed, it may leave its temporary school and journal (hidden, never the school's name).
+            for (const QString& name : left) EXPECT_TRUE(leftByAKill(name)) << qPrintable(name);
             // The next run, as the installer's, lays the school there.
             if (r.bytes == points[points.size() / 2]) {
                 ASSERT_EQ(run({r.path}, tool, r.folder), 0) << err_.constData();
@@ -478,6 +499,9 @@ TEST_F(MakeDb, ANameItCannotLayIsRefusedWithNothingLeft) {
         {"b" + longest, "the name is"},
         {QByteArray(nameMax - 6, 'c') + ".accdb", "the name is"},
         {QByteArray(nameMax - 5, 'd') + ".accdb", "File name too long"},
+        // Counted in bytes: two for each é.
+        {QString(QChar(0xE9)).repeated((nameMax - 8 - 6) / 2).toUtf8() + ".accdb", nullptr},
+        {QString(QChar(0xE9)).repeated((nameMax - 8 - 6) / 2 + 1).toUtf8() + ".accdb", "the name is"},
         {"\xF1o.accdb", "the name is not UTF-8 text"},
         {"sekolah-\xE9t\xE9.mdb", "the name is not UTF-8 text"},
     };
@@ -506,6 +530,147 @@ TEST_F(MakeDb, ANameItCannotLayIsRefusedWithNothingLeft) {
     }
     EXPECT_EQ(entries(share.path()), QStringList{QFileInfo(turned).fileName()});
     EXPECT_EQ(digest(turned), QCryptographicHash::hash("keep me", QCryptographicHash::Sha256));
+}
+
+// The school takes its name whole or not at all: never over a file that
+// appeared under the name while it was laid, on a folder that cannot rename
+// without replacing (then by a second link) or link either (then by claiming
+// the name empty first); and a stop at the naming ends the run either with
+// nothing and the stop's status or with the school, its line and 0.
+TEST_F(MakeDb, TheSchoolTakesItsNameWholeOrNotAtAll) {
+    QTemporaryDir share;
+    ASSERT_TRUE(share.isValid());
+    enum class End { Laid, Refused, LaidOrNothing };
+    const struct {
+        const char* naming;  // faults/full_disk.cpp: TANDARA_NAMING
+        End end;
+    } cases[] = {
+        {"", End::Laid},
+        {"no-noreplace", End::Laid},
+        {"no-noreplace no-link", End::Laid},
+        {"appear", End::Refused},
+        {"appear no-noreplace", End::Refused},
+        {"appear no-noreplace no-link", End::Refused},
+        {"term@named", End::LaidOrNothing},
+        {"int@named no-noreplace", End::LaidOrNothing},
+        {"hup@named no-noreplace no-link", End::LaidOrNothing},
+        {"term@claimed no-noreplace no-link", End::LaidOrNothing},
+        {"int@claimed no-noreplace no-link", End::LaidOrNothing},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.naming);
+        const QString folder = share.filePath(QString::number(n++));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/sekolah.accdb");
+        QProcessEnvironment env = onDisk(-1, "nospace");
+        env.insert(QStringLiteral("TANDARA_NAMING"), QLatin1String(c.naming));
+        const int status = run({path}, QStringLiteral(TANDARA_MAKEDB), folder, env);
+        const bool laid = c.end == End::Laid || (c.end == End::LaidOrNothing && status == 0);
+        if (laid) {
+            EXPECT_EQ(status, 0) << err_.constData();
+            EXPECT_TRUE(out_.startsWith("laid " + path.toUtf8() + ", ")) << out_.constData();
+            EXPECT_EQ(out_.count('\n'), 1);
+            EXPECT_EQ(lacks(path, QByteArray()), QStringList());
+            EXPECT_EQ(entries(folder), QStringList{"sekolah.accdb"});
+        } else if (c.end == End::Refused) {
+            EXPECT_EQ(status, 1);
+            EXPECT_EQ(err_, "tandara-makedb: cannot lay " + path.toUtf8() +
+                                ": a file of that name appeared while it was laid; left as it is\n");
+            EXPECT_EQ(out_, "") << "said laid";
+            EXPECT_EQ(digest(path), QCryptographicHash::hash("appeared", QCryptographicHash::Sha256));
+            EXPECT_EQ(entries(folder), QStringList{"sekolah.accdb"});
+        } else {
+            EXPECT_EQ(status, -1) << "neither laid nor stopped";
+            EXPECT_EQ(out_, "");
+            EXPECT_EQ(entries(folder), QStringList()) << "a stopped run left files";
+        }
+    }
+}
+
+// A hangup to a run started with hangups ignored (nohup) does not stop it:
+// it lays the school, whether the hangup comes while it lays or at the naming.
+TEST_F(MakeDb, ARunStartedWithHangupsIgnoredGoesOn) {
+    QTemporaryDir share;
+    ASSERT_TRUE(share.isValid());
+    const QString path = share.filePath(QStringLiteral("sekolah.mdb"));
+    const std::vector<Growth> growth = growthOf(QStringLiteral(TANDARA_MAKEDB), path);
+    ASSERT_GT(growth.size(), 10u);
+    const struct {
+        const char* what;
+        long long bytes;
+        const char* naming;
+    } cases[] = {
+        {"while it lays", growth[growth.size() / 2].inUse, ""},
+        {"at the naming", -1, "hup@named"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcessEnvironment env = onDisk(c.bytes, "hup");
+        env.insert(QStringLiteral("TANDARA_NAMING"), QLatin1String(c.naming));
+        const int status = run({QStringLiteral("-c"), QStringLiteral("trap '' HUP; exec \"$0\" \"$1\""),
+                                QStringLiteral(TANDARA_MAKEDB), path},
+                               QStringLiteral("/bin/sh"), share.path(), env);
+        ASSERT_EQ(status, 0) << err_.constData();
+        EXPECT_TRUE(out_.startsWith("laid " + path.toUtf8())) << out_.constData();
+        EXPECT_EQ(lacks(path, QByteArray()), QStringList());
+        EXPECT_EQ(entries(share.path()), QStringList{"sekolah.mdb"});
+        EXPECT_TRUE(QFile::remove(path));
+    }
+}
+
+// A folder without a free inode: the run says so with the system's reason,
+// not the engine's guess, and leaves nothing.
+TEST_F(MakeDb, AFolderWithoutInodesSaysWhy) {
+    QTemporaryDir share;
+    ASSERT_TRUE(share.isValid());
+    bool refusedOnce = false;
+    bool laidOnce = false;
+    for (int inodes = 0; inodes < 6 && !laidOnce; ++inodes) {
+        SCOPED_TRACE(inodes);
+        const QString folder = share.filePath(QString::number(inodes));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/sekolah.accdb");
+        QProcessEnvironment env = onDisk(-1, "nospace");
+        env.insert(QStringLiteral("TANDARA_DISK_FILES"), QString::number(inodes));
+        const int status = run({path}, QStringLiteral(TANDARA_MAKEDB), folder, env);
+        if (status == 0) {
+            laidOnce = true;
+            EXPECT_EQ(lacks(path, QByteArray()), QStringList());
+            EXPECT_EQ(entries(folder), QStringList{"sekolah.accdb"});
+            continue;
+        }
+        refusedOnce = true;
+        EXPECT_EQ(status, 1);
+        EXPECT_TRUE(err_.startsWith("tandara-makedb: cannot lay " + path.toUtf8() + ": ")) << err_.constData();
+        EXPECT_TRUE(err_.contains("No space left on device")) << err_.constData();
+        EXPECT_FALSE(err_.contains("No such file or directory")) << err_.constData();
+        EXPECT_EQ(err_.count('\n'), 1) << err_.constData();
+        EXPECT_EQ(entries(folder), QStringList()) << "left behind";
+    }
+    EXPECT_TRUE(refusedOnce);
+    EXPECT_TRUE(laidOnce) << "no room for a school in 5 inodes";
+}
+
+// The run reads database.key once and lays its school with what it read.
+TEST_F(MakeDb, ReadsTheKeyFileOnce) {
+    const QString tool = installedTool();
+    const QString keyFile = file(QStringLiteral("database.key"));
+    writeFile(keyFile, "mdb=dua kata\naccdb=kunci panjang\n");
+    QTemporaryDir share;
+    ASSERT_TRUE(share.isValid());
+    const QString trace = file(QStringLiteral("opened.txt"));
+    QProcessEnvironment env = onDisk(-1, "nospace");
+    env.insert(QStringLiteral("TANDARA_OPEN_TRACE"), trace);
+    const QString path = share.filePath(QStringLiteral("sekolah.accdb"));
+    ASSERT_EQ(run({path}, tool, share.path(), env), 0) << err_.constData();
+    EXPECT_TRUE(Database::open(path, "kunci panjang"));
+    QFile f(trace);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    int reads = 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line == QFile::encodeName(keyFile)) ++reads;
+    EXPECT_EQ(reads, 1);
 }
 
 }  // namespace

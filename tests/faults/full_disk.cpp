@@ -6,12 +6,30 @@
 //   TANDARA_DISK_FULL   what a write that finds the disk full meets:
 //                         nospace  what fits is written, then ENOSPC (default)
 //                         kill     the process is killed (SIGKILL), as by a power cut
-//                         term     the process is asked to end (SIGTERM), as by Ctrl-C
+//                         term, int, hup
+//                                  the process gets that signal (a stop, Ctrl-C, a
+//                                  hangup); where it goes on, the write finds room,
+//                                  and so does every write after it
 //   TANDARA_DISK_TRACE  a file that gets a line "<room in use> <bytes>" for each
 //                       write that grows a file: the points where a disk can fill
+//   TANDARA_DISK_FILES  how many more files the disk takes (its free inodes): a
+//                       file made beyond them is refused with ENOSPC; a file
+//                       removed gives its inode back
+//   TANDARA_OPEN_TRACE  a file that gets the path of each file opened, one a line
+// The folder's naming, for a process that gives a file its name (renameat2,
+// link, rename), in TANDARA_NAMING, words separated by blanks:
+//   appear              at the first naming, a file ("appeared") is first made
+//                       under the name asked for, as by another process
+//   no-noreplace        renameat2 with RENAME_NOREPLACE answers EINVAL
+//   no-link             link answers EPERM
+//   <signal>@named      the signal (term, int, hup) once a file has its name
+//   <signal>@claimed    the signal once the name the first naming asked for is
+//                       made as a new, empty file (open with O_EXCL)
 // Writes to anything but a regular file (a terminal, a pipe) are left alone.
+#undef _FORTIFY_SOURCE
 #include <cerrno>
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +40,8 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <string>
+
 namespace {
 
 template <typename F>
@@ -29,14 +49,26 @@ F next(const char* name) {
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
 }
 
+// A number from the environment; -1 (no limit) where it is not set.
+long long limit(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::atoll(v) : -1;
+}
 long long room() {
-    static const long long bytes = [] {
-        const char* v = std::getenv("TANDARA_DISK_BYTES");
-        return v ? std::atoll(v) : -1;  // -1: no limit
-    }();
+    static const long long bytes = limit("TANDARA_DISK_BYTES");
     return bytes;
 }
 long long inUse = 0;
+bool stopped = false;  // a stop was sent: the disk no longer fills
+
+// The signal a word names (term, int, hup), or 0.
+int signalNamed(const char* word, size_t len) {
+    const std::string w(word, len);
+    if (w == "term") return SIGTERM;
+    if (w == "int") return SIGINT;
+    if (w == "hup") return SIGHUP;
+    return 0;
+}
 
 void trace(long long grows) {
     static const int fd = [] {
@@ -60,13 +92,19 @@ size_t fits(int fd, size_t n, off_t at) {
     const long long grows = end > st.st_size ? end - st.st_size : 0;
     if (grows == 0) return n;
     trace(grows);
-    if (room() < 0 || inUse + grows <= room()) {
+    if (stopped || room() < 0 || inUse + grows <= room()) {
         inUse += grows;
         return n;
     }
     const char* full = std::getenv("TANDARA_DISK_FULL");
     if (full && std::strcmp(full, "kill") == 0) ::raise(SIGKILL);
-    if (full && std::strcmp(full, "term") == 0) ::raise(SIGTERM);  // a handler that returns: the write fails
+    if (const int sig = full ? signalNamed(full, std::strlen(full)) : 0) {
+        // An ignored signal, or a handler that returns: the run goes on.
+        stopped = true;
+        ::raise(sig);
+        inUse += grows;
+        return n;
+    }
     const long long left = room() - inUse;
     if (left > 0 && !(full && std::strcmp(full, "nospace") != 0)) {
         inUse += left;
@@ -84,6 +122,109 @@ void givesBack(long long bytes) {
 long long sizeOf(const char* path, int dirfd = AT_FDCWD) {
     struct stat st {};
     return ::fstatat(dirfd, path, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 ? st.st_size : 0;
+}
+
+// The disk's inodes: the files this process made and has not removed.
+long long filesLeft() {
+    static const long long files = limit("TANDARA_DISK_FILES");
+    return files;
+}
+long long filesMade = 0;
+bool lastLink(const char* path, int dirfd = AT_FDCWD) {
+    struct stat st {};
+    return ::fstatat(dirfd, path, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode) && st.st_nlink == 1;
+}
+void givesInodeBack() {
+    if (filesMade > 0) --filesMade;
+}
+
+using OpenAt = int (*)(int, const char*, int, ...);
+OpenAt realOpenAt() {
+    static const auto real = next<OpenAt>("openat");
+    return real;
+}
+ssize_t realWrite(int fd, const void* buf, size_t n) {
+    static const auto real = next<ssize_t (*)(int, const void*, size_t)>("write");
+    return real(fd, buf, n);
+}
+
+void traceOpen(const char* path) {
+    static const int fd = [] {
+        const char* trace = std::getenv("TANDARA_OPEN_TRACE");
+        return trace ? realOpenAt()(AT_FDCWD, trace, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600) : -1;
+    }();
+    if (fd < 0) return;
+    const std::string line = std::string(path) + '\n';
+    realWrite(fd, line.data(), line.size());
+}
+
+// TANDARA_NAMING, read once.
+struct Naming {
+    bool appear = false, noNoreplace = false, noLink = false;
+    int stopNamed = 0, stopClaimed = 0;
+};
+const Naming& naming() {
+    static const Naming n = [] {
+        Naming n;
+        const char* v = std::getenv("TANDARA_NAMING");
+        for (const char* p = v ? v : ""; *p;) {
+            while (*p == ' ') ++p;
+            const char* end = p;
+            while (*end && *end != ' ') ++end;
+            const std::string word(p, static_cast<size_t>(end - p));
+            const size_t at = word.find('@');
+            if (word == "appear") n.appear = true;
+            else if (word == "no-noreplace") n.noNoreplace = true;
+            else if (word == "no-link") n.noLink = true;
+            else if (at != std::string::npos && word.substr(at + 1) == "named") n.stopNamed = signalNamed(word.data(), at);
+            else if (at != std::string::npos && word.substr(at + 1) == "claimed") n.stopClaimed = signalNamed(word.data(), at);
+            p = end;
+        }
+        return n;
+    }();
+    return n;
+}
+std::string askedName;  // the name the first naming asked for
+void beforeNaming(const char* to) {
+    if (!askedName.empty()) return;
+    askedName = to;
+    if (!naming().appear) return;
+    const int fd = realOpenAt()(AT_FDCWD, to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    realWrite(fd, "appeared", 8);
+    ::close(fd);
+}
+void stopOnce(int sig, bool& sent) {
+    if (!sig || sent) return;
+    sent = true;
+    ::raise(sig);
+}
+void afterNaming(int result) {
+    static bool sent = false;
+    if (result == 0) stopOnce(naming().stopNamed, sent);
+}
+
+// An open: a new file takes an inode of the disk; the name the first naming
+// asked for, made empty, may be met by a stop.
+int opening(int dirfd, const char* path, int flags, mode_t mode) {
+    struct stat st {};
+    const bool makes = (flags & O_CREAT) && ::fstatat(dirfd, path, &st, 0) != 0 && errno == ENOENT;
+    if (makes && filesLeft() >= 0 && filesMade >= filesLeft()) {
+        errno = ENOSPC;
+        return -1;
+    }
+    const int fd = realOpenAt()(dirfd, path, flags, mode);
+    if (fd < 0) return fd;
+    const int saved = errno;
+    if (makes) ++filesMade;
+    traceOpen(path);
+    static bool sent = false;
+    if ((flags & O_EXCL) && !askedName.empty() && askedName == path) stopOnce(naming().stopClaimed, sent);
+    errno = saved;
+    return fd;
+}
+mode_t modeOf(int flags, va_list args) {
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? static_cast<mode_t>(va_arg(args, int)) : 0;
 }
 
 size_t total(const struct iovec* iov, int count) {
@@ -127,15 +268,19 @@ ssize_t pwritev(int fd, const struct iovec* iov, int count, off_t at) {
 int unlink(const char* path) {
     static const auto real = next<int (*)(const char*)>("unlink");
     const long long size = sizeOf(path);
+    const bool last = lastLink(path);
     const int r = real(path);
     if (r == 0) givesBack(size);
+    if (r == 0 && last) givesInodeBack();
     return r;
 }
 int unlinkat(int dirfd, const char* path, int flags) {
     static const auto real = next<int (*)(int, const char*, int)>("unlinkat");
     const long long size = flags & AT_REMOVEDIR ? 0 : sizeOf(path, dirfd);
+    const bool last = !(flags & AT_REMOVEDIR) && lastLink(path, dirfd);
     const int r = real(dirfd, path, flags);
     if (r == 0) givesBack(size);
+    if (r == 0 && last) givesInodeBack();
     return r;
 }
 int ftruncate(int fd, off_t length) {
@@ -147,5 +292,43 @@ int ftruncate(int fd, off_t length) {
     return r;
 }
 int ftruncate64(int fd, off64_t length) { return ftruncate(fd, static_cast<off_t>(length)); }
+
+// open, open64, openat and openat64 alike, as openat (one call on a 64-bit system).
+#define TANDARA_OPENS_AS_OPENAT(name, dir, ...)                  \
+    int name(__VA_ARGS__) {                                      \
+        va_list args;                                            \
+        va_start(args, flags);                                   \
+        const mode_t mode = modeOf(flags, args);                 \
+        va_end(args);                                            \
+        return opening(dir, path, flags, mode);                  \
+    }
+TANDARA_OPENS_AS_OPENAT(open, AT_FDCWD, const char* path, int flags, ...)
+TANDARA_OPENS_AS_OPENAT(open64, AT_FDCWD, const char* path, int flags, ...)
+TANDARA_OPENS_AS_OPENAT(openat, dirfd, int dirfd, const char* path, int flags, ...)
+TANDARA_OPENS_AS_OPENAT(openat64, dirfd, int dirfd, const char* path, int flags, ...)
+
+int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) {
+    static const auto real = next<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+    beforeNaming(to);
+    if ((flags & RENAME_NOREPLACE) && naming().noNoreplace) return errno = EINVAL, -1;
+    const int r = real(fromDir, from, toDir, to, flags);
+    afterNaming(r);
+    return r;
+}
+int link(const char* from, const char* to) {
+    static const auto real = next<int (*)(const char*, const char*)>("link");
+    beforeNaming(to);
+    if (naming().noLink) return errno = EPERM, -1;
+    const int r = real(from, to);
+    afterNaming(r);
+    return r;
+}
+int rename(const char* from, const char* to) {
+    static const auto real = next<int (*)(const char*, const char*)>("rename");
+    beforeNaming(to);
+    const int r = real(from, to);
+    afterNaming(r);
+    return r;
+}
 
 }  // extern "C"
