@@ -2,6 +2,7 @@
 
 #include "core/Schema.h"
 #include "platform/Database.h"
+#include "support/SchoolSchema.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -107,12 +108,14 @@ protected:
             if (!line.isEmpty()) points.push_back({line.split(' ').value(0).toLongLong(), line.split(' ').value(1).toLongLong()});
         return points;
     }
-    // What the school at `path` lacks of the program's schema; "cannot be opened: ..." when it cannot.
+    // How the school at `path` differs from a new school's kept schema (and
+    // what it lacks of the program's own); "cannot be opened: ..." when it cannot.
     static QStringList lacks(const QString& path, const QByteArray& key) {
         QString err;
         auto db = Database::open(path, key, &err);
         if (!db) return {QStringLiteral("cannot be opened: ") + err};
-        QStringList missing = MissingFromSchema(*db);
+        QStringList missing = DifferencesFromSchoolFixture(*db);
+        missing << MissingFromSchema(*db);
         const RecordSet check = db->query(QStringLiteral("PRAGMA quick_check"));
         if (check.text(0, 0) != QLatin1String("ok")) missing << QStringLiteral("quick_check: ") + check.text(0, 0);
         return missing;
