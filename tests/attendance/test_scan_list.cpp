@@ -279,8 +279,13 @@ void expectAsPaintedWhole(CcPresensiBarcode* window, QTableView* list, const cha
     EXPECT_EQ(cells(list->model()), cells(freshList->model())) << what;
     EXPECT_TRUE(shown == onScreen(freshList)) << what << ": not as a fresh window";
     fresh.hide();
+    // The window active again and the list painted in an active window's
+    // colours, which its activation asks for, before the next step: on a
+    // busy machine one pass of settle() may handle the activation but leave
+    // that repaint for the next step's paints.
     window->activateWindow();
-    settle();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QCoreApplication::sendPostedEvents();
 }
 
 }  // namespace

@@ -212,8 +212,14 @@ void TodayListLook::paintsAndAnswersAsTheReportLists() {
          }},
         {"a narrow list: a name cut by the right edge clicked", 200, narrow,
          [](QAbstractItemView* v) {
-             const QRect r = v->visualRect(v->model()->index(6, 8));
+             const QModelIndex name = v->model()->index(6, 8);
+             const QRect r = v->visualRect(name);
              QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(v->viewport()->width() - 3, r.center().y()));
+             // The list moves the clicked cell into view once a double-click
+             // can no longer come (its timer): awaited, or on a busy machine
+             // it moves between the pictures of the two lists.
+             EXPECT_TRUE(AwaitThat([v, name] { return v->viewport()->rect().contains(v->visualRect(name)); },
+                                   "the clicked name moved into view"));
          }},
         {"a column fitted to its texts, another narrowed", 200, wide,
          [](QAbstractItemView* v) {
