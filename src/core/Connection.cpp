@@ -11,7 +11,6 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <QFileInfo>
 
 #include <optional>
@@ -38,26 +37,17 @@ std::optional<DatabaseKeys>& keptKeys() {
     return k;
 }
 
-// No key file is this large; a larger one is not read (a file of many
-// gigabytes would fill the memory) but refused as one that cannot be read.
-constexpr qint64 kKeyFileMostBytes = 1 << 20;
-// database.key's bytes, or false and why they cannot be read.
-bool readKeyFile(QFile& f, QByteArray* bytes, QString* why) {
-    if (!f.open(QIODevice::ReadOnly)) {
-        *why = f.errorString();
-        return false;
-    }
-    *bytes = f.read(kKeyFileMostBytes + 1);
-    if (f.error() != QFileDevice::NoError) {
-        *why = f.errorString();
-        return false;
-    }
-    if (bytes->size() > kKeyFileMostBytes) {
-        bytes->clear();
-        *why = QStringLiteral("it is larger than 1 MiB, which no key file is");
-        return false;
-    }
-    return true;
+// database.key's bytes, or false and why they cannot be read. It is read as
+// every file beside the program is: never waited on (a FIFO is not a key
+// file) and never larger than 1 MiB (a file of many gigabytes would fill the
+// memory).
+bool readKeyFile(const QString& path, QByteArray* bytes, QString* why) {
+    TextFile::Bytes read = TextFile::readBytes(path, TextFile::kMostBytes);
+    if (read.status == TextFile::Bytes::Status::TooLarge)
+        read.why = QStringLiteral("it is larger than 1 MiB, which no key file is");
+    *why = read.why;
+    *bytes = read.bytes;
+    return read.ok();
 }
 
 // database.key's text without the byte-order mark an editor may save it with.
@@ -87,10 +77,9 @@ DatabaseKeys parseKeys(const QByteArray& text, QByteArrayList* names = nullptr) 
 
 DatabaseKeys ReadDatabaseKeys() {
     if (keptKeys()) return *keptKeys();
-    QFile f(ProgramFolder::file(QStringLiteral("database.key")));
     QByteArray bytes;
     QString why;
-    if (!readKeyFile(f, &bytes, &why)) return DatabaseKeys();
+    if (!readKeyFile(ProgramFolder::file(QStringLiteral("database.key")), &bytes, &why)) return DatabaseKeys();
     return parseKeys(keyText(bytes));
 }
 
@@ -110,9 +99,8 @@ DatabaseKeyFile ReadDatabaseKeyFile() {
         file.why = QStringLiteral("it is not a file");
         return file;
     }
-    QFile f(file.path);
     QByteArray bytes;
-    if (!readKeyFile(f, &bytes, &file.why)) return file;
+    if (!readKeyFile(file.path, &bytes, &file.why)) return file;
     const QByteArray text = keyText(bytes);
     file.keys = parseKeys(text, &file.lines);
     file.state = text.trimmed().isEmpty() ? DatabaseKeyFile::State::Empty : DatabaseKeyFile::State::Read;
@@ -144,7 +132,10 @@ bool OpenConnection(QString* error) {
     auto db = Database::open(DatabasePath, firstKey, &err, &rc);
     // The second attempt, with the mdb key, can only help where the first
     // key was refused; a missing or locked file would only fail (or wait) again.
-    if (!db && rc == SQLITE_NOTADB && keys.mdb != firstKey) db = Database::open(DatabasePath, keys.mdb, &err);
+    // It is made only with a key: a school the installation keys is never
+    // opened without one, whatever its file holds.
+    if (!db && rc == SQLITE_NOTADB && !keys.mdb.isEmpty() && keys.mdb != firstKey)
+        db = Database::open(DatabasePath, keys.mdb, &err);
     if (!db) {
         last = OpenState{};
         if (error) *error = err;

@@ -5,16 +5,20 @@
 #include <QString>
 
 // Opens MainConnection on DatabasePath. The first attempt uses the key chosen
-// by the file's extension ("mdb" -> the mdb key, else the accdb key), the
-// second the mdb key. Keeps the open connection while the path and keys are
-// unchanged and it is healthy. On failure MainConnection is null, the second
-// attempt's error is in *error, and false is returned. A connection opened
+// by the file's extension ("mdb" -> the mdb key, else the accdb key). Where
+// that key is refused, a second attempt uses the mdb key, only if it is set
+// and differs: it never goes without a key. Keeps the open connection while
+// the path and keys are unchanged and it is healthy. On failure
+// MainConnection is null, the last attempt's error is in *error, and false
+// is returned. A connection opened
 // afresh first gives the file the program's indexes it lacks
 // (LayMissingIndexes, core/Schema.h).
 bool OpenConnection(QString* error = nullptr);
 
 // database.ini in the program's folder: one line, the path, CR LF.
-void ReadDatabaseIni();   // a missing or empty file leaves DatabasePath as it is
+// A missing or empty file, one that is not a regular file (never waited on)
+// and one over 1 MiB leave DatabasePath as it is.
+void ReadDatabaseIni();
 void WriteDatabaseIni();  // failures are ignored
 
 // The two database keys, installation settings in database.key beside the
@@ -23,8 +27,8 @@ struct DatabaseKeys {
     QByteArray mdb;
     QByteArray accdb;
 };
-// A database.key that cannot be read, or one larger than any key file (over
-// 1 MiB), gives no keys.
+// A database.key that cannot be read, one that is not a regular file (read
+// without waiting) or one larger than any key file (over 1 MiB), gives no keys.
 DatabaseKeys ReadDatabaseKeys();
 // From now on ReadDatabaseKeys gives `keys` and reads database.key no more:
 // for a tool that read the file once and lays one school with what it read.

@@ -4,6 +4,12 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace TextFile {
 namespace {
 // Windows-1252 differs from Latin-1 only in 0x80..0x9F.
@@ -28,15 +34,65 @@ QString decode(const QByteArray& in) {
     return s;
 }
 
+Bytes readBytes(const QString& path, qint64 mostBytes, bool cut) {
+    Bytes out;
+    auto failed = [&out](Bytes::Status status, const QString& why) {
+        out.status = status;
+        out.bytes.clear();
+        out.why = why;
+        return out;
+    };
+    if (path.isEmpty()) return failed(Bytes::Status::CannotOpen, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    // Opened without waiting: a FIFO with no writer would hold a blocking
+    // open (and a read) for ever. A regular file reads as it always does.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return failed(Bytes::Status::CannotOpen, QString::fromLocal8Bit(std::strerror(errno)));
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return failed(Bytes::Status::ReadError, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISREG(st.st_mode)) return failed(Bytes::Status::NotAFile, QStringLiteral("it is not a file"));
+    if (!cut && st.st_size > mostBytes)
+        return failed(Bytes::Status::TooLarge, QStringLiteral("it is larger than %1 bytes").arg(mostBytes));
+    // The size may change while it is read: read one byte past the bound to
+    // tell a file that grew over it.
+    const qint64 want = mostBytes + 1;
+    out.bytes.resize(static_cast<qsizetype>(qMin<qint64>(want, qMax<qint64>(st.st_size, 0) + 1)));
+    qint64 have = 0;
+    for (;;) {
+        if (have == out.bytes.size()) {
+            if (have == want) break;
+            out.bytes.resize(static_cast<qsizetype>(qMin<qint64>(want, have * 2 + 4096)));
+        }
+        const ssize_t n = ::read(fd, out.bytes.data() + have, static_cast<size_t>(out.bytes.size() - have));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return failed(Bytes::Status::ReadError, QString::fromLocal8Bit(std::strerror(errno)));
+        if (n == 0) break;
+        have += n;
+    }
+    out.bytes.truncate(static_cast<qsizetype>(have));
+    if (have > mostBytes) {
+        if (!cut) return failed(Bytes::Status::TooLarge, QStringLiteral("it is larger than %1 bytes").arg(mostBytes));
+        out.bytes.truncate(static_cast<qsizetype>(mostBytes));
+        out.cut = true;
+    }
+    out.status = Bytes::Status::Read;
+    return out;
+}
+
 bool read(const QString& path, QString* text, qint64 maxBytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
     if (maxBytes < 0) {
-        *text = decode(f.readAll());
+        const Bytes whole = readBytes(path, kMostBytes);
+        if (!whole.ok()) return false;
+        *text = decode(whole.bytes);
         return true;
     }
-    QByteArray bytes = f.read(maxBytes);
-    if (bytes.size() == maxBytes && !f.atEnd()) {
+    const Bytes first = readBytes(path, maxBytes, true);
+    if (!first.ok()) return false;
+    QByteArray bytes = first.bytes;
+    if (first.cut) {
         // Cut: leave out a UTF-8 sequence the cut left incomplete, so that
         // valid UTF-8 stays valid.
         qsizetype start = bytes.size();

@@ -1,11 +1,18 @@
 #include "support/Fixture.h"
 
+#include "support/FifoWatch.h"
+
 #include "core/Connection.h"
 #include "core/Globals.h"
+#include "core/TextFiles.h"
 #include "platform/Database.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <functional>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -226,6 +233,125 @@ TEST_F(Connection, TheKeyIsChosenByTheExtensionWithTheMdbKeyAsSecondAttempt) {
     QFile::remove(file(QStringLiteral("database.key")));
     DatabasePath = file(QStringLiteral("a.mdb"));
     EXPECT_FALSE(OpenConnection());
+}
+
+// A school laid with a key opens with that key only; where database.key sets
+// a key, no attempt goes without one: a school laid unencrypted no longer
+// opens once the installation has its key. Each school below opens with
+// exactly one key, the one it was laid with, so "opens" is "opens with it".
+TEST_F(Connection, AKeyedSchoolNeverOpensWithoutAKey) {
+    const struct {
+        const char* name;
+        QByteArray key;
+    } schools[] = {{"plain.accdb", ""}, {"a.accdb", "kunci accdb"}, {"m.accdb", "dua kata"},
+                   {"plain.mdb", ""},   {"m.mdb", "dua kata"},      {"a.mdb", "kunci accdb"}};
+    for (const auto& school : schools) {
+        auto d = Database::create(file(QString::fromLatin1(school.name)), school.key);
+        ASSERT_TRUE(d);
+        ASSERT_TRUE(d->exec(QStringLiteral("CREATE TABLE t (a)")).ok());
+    }
+    const struct {
+        const char* what;
+        const char* keyFile;  // null: no database.key
+        const char* opens;    // one letter per school above: y opens, - does not
+    } cases[] = {
+        {"no key file", nullptr, "y--y--"},
+        {"an empty key file", "", "y--y--"},
+        {"the accdb key only", "accdb=kunci accdb\n", "-y-y--"},
+        {"the mdb key only", "mdb=dua kata\n", "y-y-y-"},
+        {"both keys", "mdb=dua kata\naccdb=kunci accdb\n", "-yy-y-"},
+        {"an empty mdb line beside the accdb key", "mdb=\naccdb=kunci accdb\n", "-y-y--"},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(file(QStringLiteral("database.key")));
+        if (c.keyFile) writeBytes(QStringLiteral("database.key"), c.keyFile);
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(std::string(c.what) + ", " + schools[i].name);
+            DatabasePath = file(QString::fromLatin1(schools[i].name));
+            QString err;
+            const bool opens = c.opens[i] == 'y';
+            EXPECT_EQ(OpenConnection(&err), opens);
+            EXPECT_EQ(static_cast<bool>(MainConnection), opens);
+            EXPECT_EQ(err.isEmpty(), opens) << qPrintable(err);
+            if (MainConnection) {
+                EXPECT_TRUE(MainConnection->healthy());
+            }
+        }
+    }
+}
+
+// The files beside the program (database.ini, database.key, the ini/ value
+// files) are read bounded and never waited on: one over 1 MiB, or one that is
+// no regular file (a FIFO, a folder), is one that cannot be read, at once;
+// the program then does as with the file missing.
+TEST_F(Connection, FilesBesideTheProgramAreReadBoundedAndNeverWaitedOn) {
+    QDir().mkpath(file(QStringLiteral("ini")));
+    const struct {
+        const char* name;
+        QByteArray content;  // what a good file of its kind holds, at its end
+        std::function<QString()> read;  // what the program reads from it
+        QString good;                   // ... from a good file; from any other, nothing
+    } files[] = {
+        {"database.ini", "/srv/sekolah/absen.accdb\r\n",
+         [] {
+             DatabasePath.clear();
+             ReadDatabaseIni();
+             return DatabasePath;
+         },
+         QStringLiteral("/srv/sekolah/absen.accdb")},
+        {"database.key", "accdb=kunci\n", [] { return QString::fromUtf8(ReadDatabaseKeys().accdb); },
+         QStringLiteral("kunci")},
+        {"ini/SiswaKode", "S24\r\n", [] { return ReadIniValue(QStringLiteral("SiswaKode")); }, QStringLiteral("S24")},
+    };
+    enum class Form { OfSize, Fifo, Folder };
+    const struct {
+        const char* what;
+        Form form;
+        qint64 size;  // OfSize: line ends before the content, up to this size
+        bool sparse;  // OfSize: zero bytes after the content instead
+    } forms[] = {
+        {"of exactly 1 MiB", Form::OfSize, qint64(1) << 20, false},
+        {"of 1 MiB and a byte", Form::OfSize, (qint64(1) << 20) + 1, false},
+        {"of 64 GiB, sparse", Form::OfSize, qint64(64) << 30, true},
+        {"a FIFO no one writes", Form::Fifo, 0, false},
+        {"a folder", Form::Folder, 0, false},
+    };
+    for (const auto& f : files) {
+        const QString path = file(QString::fromLatin1(f.name));
+        for (const auto& form : forms) {
+            SCOPED_TRACE(std::string(f.name) + " " + form.what);
+            QFile::remove(path);
+            QDir().rmdir(path);
+            std::optional<FifoWatch> fifo;
+            if (form.form == Form::OfSize) {
+                writeBytes(QString::fromLatin1(f.name),
+                           form.sparse ? f.content : QByteArray(form.size - f.content.size(), '\n') + f.content);
+                QFile grown(path);
+                ASSERT_TRUE(grown.resize(form.size));
+            } else if (form.form == Form::Fifo) {
+                fifo.emplace(path);
+                ASSERT_TRUE(fifo->made());
+            } else {
+                ASSERT_TRUE(QDir().mkpath(path));
+            }
+            const bool readable = form.form == Form::OfSize && form.size <= (qint64(1) << 20);
+            EXPECT_EQ(f.read(), readable ? f.good : QString());
+            if (fifo) {
+                EXPECT_FALSE(fifo->fired()) << "the read waited on the FIFO for a writer";
+            }
+        }
+        QFile::remove(path);
+        QDir().rmdir(path);
+    }
+    // The school's maker reads database.key as the program does.
+    {
+        FifoWatch fifo(file(QStringLiteral("database.key")));
+        ASSERT_TRUE(fifo.made());
+        const DatabaseKeyFile key = ReadDatabaseKeyFile();
+        EXPECT_EQ(key.state, DatabaseKeyFile::State::Unreadable);
+        EXPECT_EQ(key.why, "it is not a file");
+        EXPECT_FALSE(fifo.fired());
+    }
 }
 
 TEST_F(Connection, AnOpenConnectionIsKeptWhileNothingChanged) {

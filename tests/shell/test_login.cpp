@@ -1,6 +1,10 @@
 // The start-up road and the login window, driven as a user does.
 #include "startup_fixture.h"
 
+#include "support/FifoWatch.h"
+
+#include <optional>
+
 class Login : public StartupTest {};
 
 TEST_F(Login, StartUpGoesToTheLocationWindowWhenTheDatabaseCannotBeOpened) {
@@ -27,6 +31,59 @@ TEST_F(Login, StartUpGoesToTheLocationWindowWhenTheDatabaseCannotBeOpened) {
         EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
         delete FrmLokasiDatabase::loaded();
     }
+}
+
+// What a technician meets: a school laid unencrypted, then the installation's
+// key put in place; or a database.ini or database.key that cannot be read
+// (one of many gigabytes, a FIFO no one writes). The start neither opens the
+// school without its key nor waits nor ends: it asks for the location.
+TEST_F(Login, StartUpGoesToTheLocationWindowWhenItsFilesCannotBeUsed) {
+    makeDatabase("school.accdb");
+    ASSERT_TRUE(Database::create(file("keyed.accdb"), "kunci"));
+    const QByteArray school = QFile::encodeName(file("school.accdb")) + "\r\n";
+    const QByteArray keyed = QFile::encodeName(file("keyed.accdb")) + "\r\n";
+    enum class Form { Text, Sparse, Fifo };
+    const struct {
+        const char* what;
+        const char* name;  // the file that cannot be used
+        Form form;
+        QByteArray content;
+        QByteArray ini;  // database.ini otherwise
+    } cases[] = {
+        {"the key put in place after an unencrypted school", "database.key", Form::Text, "accdb=kunci\n", school},
+        {"database.ini of 64 GiB", "database.ini", Form::Sparse, school, {}},
+        {"database.ini a FIFO", "database.ini", Form::Fifo, {}, {}},
+        {"database.key a FIFO before a keyed school", "database.key", Form::Fifo, {}, keyed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(file("database.ini"));
+        QFile::remove(file("database.key"));
+        if (!c.ini.isEmpty()) writeFile("database.ini", c.ini);
+        std::optional<FifoWatch> fifo;
+        if (c.form == Form::Fifo) {
+            fifo.emplace(file(c.name));
+            ASSERT_TRUE(fifo->made());
+        } else {
+            writeFile(c.name, c.content);
+            if (c.form == Form::Sparse) {
+                ASSERT_TRUE(QFile(file(c.name)).resize(qint64(64) << 30));
+            }
+        }
+        MainConnection.reset();
+        DatabasePath.clear();
+        ConnectAtStartup();
+        if (fifo) {
+            EXPECT_FALSE(fifo->fired()) << "the start waited on the FIFO for a writer";
+        }
+        EXPECT_FALSE(MainConnection);
+        EXPECT_TRUE(FrmLokasiDatabase::loaded() && FrmLokasiDatabase::loaded()->isVisible());
+        EXPECT_FALSE(FrmLogin::loaded());
+        EXPECT_FALSE(FrmUtama::loaded());
+        EXPECT_TRUE(messages.shown().empty());
+        delete FrmLokasiDatabase::loaded();
+    }
+    QFile::remove(file("database.key"));
 }
 
 TEST_F(Login, StartUpShowsTheLoginWithTheUsersInTableOrderAndTheLastPreselected) {
