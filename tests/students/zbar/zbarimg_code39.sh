@@ -7,6 +7,10 @@ set -euo pipefail
 tool="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# A home of its own: what the tool's fonts or zbarimg keep for the user stays
+# in the test's folder.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
+  XDG_DATA_HOME="$work/home/.local/share" XDG_STATE_HOME="$work/home/.local/state"
 
 # expected reading (or "!" for none) TAB code
 cases="$work/cases"
