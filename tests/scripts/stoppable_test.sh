@@ -2,15 +2,18 @@
 # A run of scripts/stoppable.bash (as scripts/test and scripts/fuzz make) is
 # stopped by each stop signal while its step runs: the step gets TERM, the run
 # exits 128 + the signal, says "stopped by" the signal, and leaves no process
-# of its step and no temporary folder. A step that ignores TERM gets its KILL
-# after the grace of 5 s; a nested run (scripts/fuzz under scripts/test) has
-# a second less, so that it KILLs its own step before the outer run KILLs
-# it; a run whose stderr no one reads any more (its terminal or pipe gone
-# with a hangup) still stops so.
+# of its step and no temporary folder. A step whose processes all end on TERM
+# is stopped well before the grace, which is raised for it to make the gap
+# wide: every process of the step got the TERM, none waited for the KILL. A
+# step that ignores TERM gets its KILL after the grace of 5 s; a nested run
+# (scripts/fuzz under scripts/test) has a second less, so that it KILLs its
+# own step before the outer run KILLs it; a run whose stderr no one reads any
+# more (its terminal or pipe gone with a hangup) still stops so.
 # Usage: stoppable_test.sh <scripts/stoppable.bash>
 set -euo pipefail
 stoppable_bash="$1"
-# The default grace is under test (the variable shortens the grace of a nested run).
+# The default grace is under test where a case names none (the variable
+# shortens the grace of a nested run).
 unset TANDARA_STOP_GRACE
 work="$(mktemp -d)"
 cleanup() {
@@ -58,12 +61,15 @@ fail() {
   failures=$((failures + 1))
 }
 
-# name, signal, exit status, step, the least time the stop takes (ms: the
-# grace, when a process ignores TERM), the grace the step is given (s: one
-# less than its run's), stderr (file, or a pipe closed before the signal)
-while read -r -u 3 name signal status step least given stderr; do
+# name, signal, exit status, step, the run's grace (s, - for the default),
+# the least time the stop takes (ms: the grace, when a process ignores TERM),
+# the most (ms, - for no bound), the grace the step is given (s: one less than
+# its run's), stderr (file, or a pipe closed before the signal)
+while read -r -u 3 name signal status step grace least most given stderr; do
   dir="$work/$name"
   mkdir "$dir"
+  grace_env=()
+  [ "$grace" = - ] || grace_env=("TANDARA_STOP_GRACE=$grace")
   if [ "$stderr" = gone ]; then
     mkfifo "$dir/err"
     exec {reader}<>"$dir/err"
@@ -74,7 +80,8 @@ while read -r -u 3 name signal status step least given stderr; do
   # hanging. It starts with INT and QUIT ignored, as a background job of a
   # shell without job control (scripts/test in CI); with HUP, TERM and PIPE
   # as by default, even where the suite runs with them ignored.
-  timeout -s KILL "$guard_seconds" env --ignore-signal=INT,QUIT --default-signal=HUP,TERM,PIPE bash "$work/run" "$stoppable_bash" "$dir" "$step" \
+  timeout -s KILL "$guard_seconds" env --ignore-signal=INT,QUIT --default-signal=HUP,TERM,PIPE "${grace_env[@]}" \
+    bash "$work/run" "$stoppable_bash" "$dir" "$step" \
     > "$dir/out" 2> "$dir/err" {reader}<&- &
   guard=$!
   while [ ! -e "$dir/ready" ] && kill -0 "$guard" 2>/dev/null; do sleep 0.1; done
@@ -98,6 +105,7 @@ while read -r -u 3 name signal status step least given stderr; do
     fail "exit status $got, not $status"
   fi
   [ "$took" -ge "$least" ] || fail "stopped in $took ms, before the grace of $least ms"
+  if [ "$most" != - ] && [ "$took" -gt "$most" ]; then fail "stopped in $took ms, more than $most ms"; fi
   if [ "$step" = plain ] && [ ! -e "$dir/termed" ]; then fail "the step got no TERM"; fi
   if [ "$(cat "$dir/given")" != "$given" ]; then fail "the step was given a grace of \"$(cat "$dir/given")\", not $given"; fi
   if [ "$stderr" = file ] && ! grep -qx "run: stopped by $signal" "$dir/err"; then
@@ -110,13 +118,13 @@ while read -r -u 3 name signal status step least given stderr; do
     [ ! -e "$folder" ] || fail "the temporary folder $folder is still there"
   done < "$dir/folders"
 done 3<<'CASES'
-int INT 130 plain 0 4 file
-term TERM 143 plain 0 4 file
-hangup HUP 129 plain 0 4 file
-quit QUIT 131 plain 0 4 file
-deaf TERM 143 deaf 5000 4 file
-nested TERM 143 nested 4000 3 file
-hangup-unread HUP 129 plain 0 4 gone
+int INT 130 plain 20 0 10000 19 file
+term TERM 143 plain 20 0 10000 19 file
+hangup HUP 129 plain 20 0 10000 19 file
+quit QUIT 131 plain 20 0 10000 19 file
+deaf TERM 143 deaf - 5000 - 4 file
+nested TERM 143 nested - 4000 - 3 file
+hangup-unread HUP 129 plain 20 0 10000 19 gone
 CASES
 
 if [ "$failures" -gt 0 ]; then
