@@ -266,6 +266,24 @@ QString whyNotCreated(const QString& engine) {
     return why.isEmpty() ? engineReason(engine) : why;
 }
 
+// Writes all of `text` to `fd`; false where the file takes it not whole.
+bool writeWhole(int fd, const QByteArray& text) {
+    for (qsizetype done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.constData() + done, static_cast<size_t>(text.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
+}
+// Tells that the school is laid: on standard output, or where that has no
+// reader or no room, on standard error. The school has its name already, so
+// the run ends with 0 whatever becomes of the line.
+void sayLaid(const QByteArray& line) {
+    ::signal(SIGPIPE, SIG_IGN);  // a reader that has gone is a failed write, not the run's end
+    if (!writeWhole(STDOUT_FILENO, line)) writeWhole(STDERR_FILENO, line);
+}
+
 int refuse(const char* asked, const QString& why) {
     removeLeftovers();
     forgetLeftovers();
@@ -400,7 +418,6 @@ int main(int argc, char** argv) {
     }
     forgetLeftovers();
     syncFolder(folder);
-    std::printf("laid %s, %s\n", qPrintable(QDir::toNativeSeparators(info.absoluteFilePath())), qPrintable(key.said));
-    std::fflush(stdout);
+    sayLaid(QStringLiteral("laid %1, %2\n").arg(QDir::toNativeSeparators(info.absoluteFilePath()), key.said).toLocal8Bit());
     return 0;  // a stop that came since is let go with the run
 }

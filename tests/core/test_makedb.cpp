@@ -13,6 +13,9 @@
 
 #include <cstring>
 #include <algorithm>
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -24,18 +27,36 @@ namespace {
 
 class MakeDb : public TandaraTest {
 protected:
+    // The tool starts as from a terminal, whatever this test was started with
+    // (a shell's background job ignores INT and QUIT): INT, TERM, HUP and QUIT
+    // at their defaults and no signal blocked. `inChild` then sets up what a
+    // case asks for (its standard output, say).
+    static void startsPlain(QProcess& p, const std::function<void()>& inChild = {}) {
+        p.setChildProcessModifier([inChild] {
+            for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::signal(sig, SIG_DFL);
+            sigset_t none;
+            sigemptyset(&none);
+            ::sigprocmask(SIG_SETMASK, &none, nullptr);
+            if (inChild) inChild();
+        });
+    }
     // Runs the tool (the build's, or a copy in a program folder) in `cwd`.
-    // A process that ends by a signal gives -1.
+    // A process that ends by a signal gives -1, and the signal in signal_.
     int run(const QStringList& args, const QString& program = QStringLiteral(TANDARA_MAKEDB),
-            const QString& cwd = QString(), const QProcessEnvironment& env = QProcessEnvironment()) {
+            const QString& cwd = QString(), const QProcessEnvironment& env = QProcessEnvironment(),
+            const std::function<void()>& inChild = {}) {
         QProcess p;
         if (!cwd.isEmpty()) p.setWorkingDirectory(cwd);
         if (!env.isEmpty()) p.setProcessEnvironment(env);
+        startsPlain(p, inChild);
         p.start(program, args);
+        signal_ = 0;
         if (!p.waitForFinished(60000)) return -2;
         out_ = p.readAllStandardOutput();
         err_ = p.readAllStandardError();
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        if (p.exitStatus() == QProcess::NormalExit) return p.exitCode();
+        signal_ = p.exitCode();  // QProcess gives the signal that ended it
+        return -1;
     }
     // The environment of a run on a disk with `bytes` of room (-1: any),
     // faults/full_disk.cpp; `full`: what a write that finds it full meets,
@@ -70,6 +91,7 @@ protected:
                 auto p = std::make_unique<QProcess>();
                 p->setWorkingDirectory(folder);
                 p->setProcessEnvironment(onDisk(budgets[i], full));
+                startsPlain(*p);
                 p->start(tool, {ran.back().path});
                 batch.push_back(std::move(p));
             }
@@ -97,6 +119,7 @@ protected:
         QProcessEnvironment env = onDisk(-1, "nospace");
         env.insert(QStringLiteral("TANDARA_DISK_TRACE"), trace);
         p.setProcessEnvironment(env);
+        startsPlain(p);
         p.start(tool, {path});
         EXPECT_TRUE(p.waitForFinished(60000));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
@@ -133,10 +156,23 @@ protected:
     static QStringList entries(const QString& dir) {
         return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::Name);
     }
-    // What a run killed outright may leave: its temporary school and the journal beside it.
-    static bool leftByAKill(const QString& name) {
+    // What a run killed outright may leave in `folder`: its temporary school
+    // and the journal beside it; and where the folder can neither rename
+    // without replacing nor link (`claimed`: the school's name there), the
+    // name it claimed, empty, before renaming the school over it. The folder
+    // is probed for a free inode (.tandara-makedb-*.probe) only after the
+    // engine could make no file, which no killed run here meets: a probe is
+    // not allowed.
+    static bool leftByAKill(const QString& folder, const QString& name, const QString& claimed = QString()) {
         static const QRegularExpression temporary(QStringLiteral("^\\.tandara-makedb-[a-z0-9]{8}\\.(mdb|accdb)(-journal)?$"));
+        if (!claimed.isEmpty() && name == claimed) return QFileInfo(folder + QLatin1Char('/') + name).size() == 0;
         return temporary.match(name).hasMatch();
+    }
+    // The lines of a file; none where it does not exist.
+    static QStringList linesOf(const QString& path) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     // The tool in the test's program folder, where it reads database.key.
     QString installedTool() {
@@ -161,6 +197,7 @@ protected:
     }
     static bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
     QByteArray out_, err_;
+    int signal_ = 0;  // the signal that ended the last run(); 0: none
 };
 
 TEST_F(MakeDb, LaysAnEmptySchoolWithTheTablesOfRepairTable) {
@@ -293,6 +330,45 @@ TEST_F(MakeDb, SaysOnOneLineWhetherTheSchoolIsEncrypted) {
             EXPECT_FALSE(Database::open(path, QByteArray())) << "laid as plain SQLite";
         }
     }
+}
+
+// Once the school has its name the run ends with 0, whatever becomes of its
+// standard output: where that has no reader left or no room, the line that
+// says the school is laid goes to standard error.
+TEST_F(MakeDb, ALaidSchoolEndsWithZeroWhereverItsOutputGoes) {
+    const struct {
+        const char* what;
+        std::function<void()> output;  // makes the tool's standard output so, in the child
+    } cases[] = {
+        {"a pipe whose reader has gone",
+         [] {
+             int ends[2];
+             if (::pipe(ends) != 0) ::_exit(120);
+             ::close(ends[0]);
+             ::dup2(ends[1], STDOUT_FILENO);
+             ::close(ends[1]);
+         }},
+        {"a full device",
+         [] {
+             const int fd = ::open("/dev/full", O_WRONLY);
+             if (fd < 0) ::_exit(121);
+             ::dup2(fd, STDOUT_FILENO);
+             ::close(fd);
+         }},
+    };
+    const QString tool = installedTool();
+    const QString laidIn = file(QStringLiteral("share"));
+    ASSERT_TRUE(QDir().mkpath(laidIn));
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = laidIn + QStringLiteral("/sekolah-%1.accdb").arg(n++);
+        EXPECT_EQ(run({path}, tool, laidIn, QProcessEnvironment(), c.output), 0)
+            << "ended by signal " << signal_ << ": " << err_.constData();
+        EXPECT_EQ(QString::fromUtf8(err_), "laid " + path + ", not encrypted: there is no " + file("database.key") + "\n");
+        EXPECT_EQ(lacks(path, QByteArray()), QStringList());
+    }
+    EXPECT_EQ(entries(laidIn), QStringList({"sekolah-0.accdb", "sekolah-1.accdb"}));
 }
 
 // Where the installation has keys but this run cannot use the one the new
@@ -454,7 +530,9 @@ TEST_F(MakeDb, ADiskThatFillsWhileTheSchoolIsLaidLeavesTheWholeSchoolOrNothing) 
 
 // A run killed while it lays the school (a power cut) leaves nothing under
 // the asked name, and the next run lays the school; one asked to stop (Ctrl-C,
-// TERM, a hangup) leaves nothing at all.
+// TERM, a hangup) leaves nothing at all. Killed between claiming the name and
+// renaming the school over it, on a folder that can neither rename without
+// replacing nor link, it leaves that name empty beside its temporary school.
 TEST_F(MakeDb, ARunStoppedWhileItLaysLeavesNoSchool) {
     const QString tool = installedTool();
     QTemporaryDir share;
@@ -473,7 +551,7 @@ TEST_F(MakeDb, ARunStoppedWhileItLaysLeavesNoSchool) {
                 EXPECT_EQ(left, QStringList());
             }
             // Killed, it may leave its temporary school and journal (hidden, never the school's name).
-            for (const QString& name : left) EXPECT_TRUE(leftByAKill(name)) << qPrintable(name);
+            for (const QString& name : left) EXPECT_TRUE(leftByAKill(r.folder, name)) << qPrintable(name);
             // The next run, as the installer's, lays the school there.
             if (r.bytes == points[points.size() / 2]) {
                 ASSERT_EQ(run({r.path}, tool, r.folder), 0) << err_.constData();
@@ -482,6 +560,25 @@ TEST_F(MakeDb, ARunStoppedWhileItLaysLeavesNoSchool) {
         }
     }
 
+    // Killed with the name claimed: the whole school under its temporary name, the name empty.
+    const QString claimFolder = share.filePath(QStringLiteral("claimed"));
+    ASSERT_TRUE(QDir().mkpath(claimFolder));
+    QProcessEnvironment env = onDisk(-1, "nospace");
+    env.insert(QStringLiteral("TANDARA_NAMING"), QStringLiteral("kill@claimed no-noreplace no-link"));
+    const QString trace = file(QStringLiteral("naming.txt"));
+    env.insert(QStringLiteral("TANDARA_NAMING_TRACE"), trace);
+    EXPECT_EQ(run({claimFolder + QStringLiteral("/sekolah.mdb")}, tool, claimFolder, env), -1);
+    EXPECT_EQ(signal_, SIGKILL);
+    EXPECT_EQ(linesOf(trace), QStringList({"renameat2 EINVAL", "link EPERM", "claim ok", "raised KILL"}));
+    const QStringList left = entries(claimFolder);
+    ASSERT_EQ(left.size(), 2) << qPrintable(left.join(' '));
+    EXPECT_TRUE(left.contains(QStringLiteral("sekolah.mdb")));
+    for (const QString& name : left) {
+        EXPECT_TRUE(leftByAKill(claimFolder, name, QStringLiteral("sekolah.mdb"))) << qPrintable(name);
+        if (name != QLatin1String("sekolah.mdb")) {
+            EXPECT_EQ(lacks(claimFolder + QLatin1Char('/') + name, QByteArray()), QStringList());
+        }
+    }
 }
 
 // A name the engine cannot keep its journal beside, or one that is not text,
@@ -538,27 +635,47 @@ TEST_F(MakeDb, ANameItCannotLayIsRefusedWithNothingLeft) {
 // The school takes its name whole or not at all: never over a file that
 // appeared under the name while it was laid, on a folder that cannot rename
 // without replacing (then by a second link) or link either (then by claiming
-// the name empty first); and a stop at the naming ends the run either with
-// nothing and the stop's status or with the school, its line and 0.
+// the name empty first and renaming the school over it); and a stop at the
+// naming ends the run either with nothing and the stop's status or with the
+// school, its line and 0. A stop that waited through a naming refused ends
+// the run with its status once the refusal is said. Each case takes the road
+// it names (faults/full_disk.cpp traces the naming calls and their answers).
 TEST_F(MakeDb, TheSchoolTakesItsNameWholeOrNotAtAll) {
     QTemporaryDir share;
     ASSERT_TRUE(share.isValid());
-    enum class End { Laid, Refused, LaidOrNothing };
+    enum class End { Laid, Refused, Stopped, LaidOrNothing };
+    const QByteArray appeared = "a file of that name appeared while it was laid; left as it is";
+    const QByteArray noRename = "cannot give the school its name: Input/output error";
     const struct {
         const char* naming;  // faults/full_disk.cpp: TANDARA_NAMING
+        const char* road;    // the naming calls and what they answered, the signals raised
         End end;
+        int stop;          // the signal the case raises
+        QByteArray said;   // why a refused naming is refused
     } cases[] = {
-        {"", End::Laid},
-        {"no-noreplace", End::Laid},
-        {"no-noreplace no-link", End::Laid},
-        {"appear", End::Refused},
-        {"appear no-noreplace", End::Refused},
-        {"appear no-noreplace no-link", End::Refused},
-        {"term@named", End::LaidOrNothing},
-        {"int@named no-noreplace", End::LaidOrNothing},
-        {"hup@named no-noreplace no-link", End::LaidOrNothing},
-        {"term@claimed no-noreplace no-link", End::LaidOrNothing},
-        {"int@claimed no-noreplace no-link", End::LaidOrNothing},
+        {"", "renameat2 ok", End::Laid, 0, {}},
+        {"no-noreplace", "renameat2 EINVAL, link ok", End::Laid, 0, {}},
+        {"no-noreplace no-link", "renameat2 EINVAL, link EPERM, claim ok, rename ok", End::Laid, 0, {}},
+        {"appear", "renameat2 EEXIST", End::Refused, 0, appeared},
+        {"appear no-noreplace", "renameat2 EINVAL, link EEXIST", End::Refused, 0, appeared},
+        {"appear no-noreplace no-link", "renameat2 EINVAL, link EPERM, claim EEXIST", End::Refused, 0, appeared},
+        {"no-noreplace no-link no-rename", "renameat2 EINVAL, link EPERM, claim ok, rename EIO", End::Refused, 0, noRename},
+        {"term@named", "renameat2 ok, raised TERM", End::LaidOrNothing, SIGTERM, {}},
+        {"int@named no-noreplace", "renameat2 EINVAL, link ok, raised INT", End::LaidOrNothing, SIGINT, {}},
+        {"hup@named no-noreplace no-link", "renameat2 EINVAL, link EPERM, claim ok, rename ok, raised HUP",
+         End::LaidOrNothing, SIGHUP, {}},
+        {"term@claimed no-noreplace no-link", "renameat2 EINVAL, link EPERM, claim ok, raised TERM, rename ok",
+         End::LaidOrNothing, SIGTERM, {}},
+        {"int@claimed no-noreplace no-link", "renameat2 EINVAL, link EPERM, claim ok, raised INT, rename ok",
+         End::LaidOrNothing, SIGINT, {}},
+        {"term@naming appear", "raised TERM, renameat2 EEXIST", End::Stopped, SIGTERM, appeared},
+        {"int@naming appear no-noreplace", "raised INT, renameat2 EINVAL, link EEXIST", End::Stopped, SIGINT, appeared},
+        {"hup@naming appear no-noreplace no-link", "raised HUP, renameat2 EINVAL, link EPERM, claim EEXIST", End::Stopped,
+         SIGHUP, appeared},
+        {"term@claimed no-noreplace no-link no-rename", "renameat2 EINVAL, link EPERM, claim ok, raised TERM, rename EIO",
+         End::Stopped, SIGTERM, noRename},
+        {"hup@claimed no-noreplace no-link no-rename", "renameat2 EINVAL, link EPERM, claim ok, raised HUP, rename EIO",
+         End::Stopped, SIGHUP, noRename},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -566,9 +683,12 @@ TEST_F(MakeDb, TheSchoolTakesItsNameWholeOrNotAtAll) {
         const QString folder = share.filePath(QString::number(n++));
         ASSERT_TRUE(QDir().mkpath(folder));
         const QString path = folder + QStringLiteral("/sekolah.accdb");
+        const QString trace = share.filePath(QStringLiteral("naming-%1.txt").arg(n));
         QProcessEnvironment env = onDisk(-1, "nospace");
         env.insert(QStringLiteral("TANDARA_NAMING"), QLatin1String(c.naming));
+        env.insert(QStringLiteral("TANDARA_NAMING_TRACE"), trace);
         const int status = run({path}, QStringLiteral(TANDARA_MAKEDB), folder, env);
+        EXPECT_EQ(linesOf(trace), QString::fromLatin1(c.road).split(QStringLiteral(", "))) << "another road";
         const bool laid = c.end == End::Laid || (c.end == End::LaidOrNothing && status == 0);
         if (laid) {
             EXPECT_EQ(status, 0) << err_.constData();
@@ -576,17 +696,28 @@ TEST_F(MakeDb, TheSchoolTakesItsNameWholeOrNotAtAll) {
             EXPECT_EQ(out_.count('\n'), 1);
             EXPECT_EQ(lacks(path, QByteArray()), QStringList());
             EXPECT_EQ(entries(folder), QStringList{"sekolah.accdb"});
-        } else if (c.end == End::Refused) {
+            continue;
+        }
+        EXPECT_EQ(out_, "") << "said laid";
+        if (c.end == End::LaidOrNothing) {
+            EXPECT_EQ(status, -1) << "neither laid nor stopped";
+            EXPECT_EQ(signal_, c.stop);
+            EXPECT_EQ(entries(folder), QStringList()) << "a stopped run left files";
+            continue;
+        }
+        if (c.end == End::Refused) {
             EXPECT_EQ(status, 1);
-            EXPECT_EQ(err_, "tandara-makedb: cannot lay " + path.toUtf8() +
-                                ": a file of that name appeared while it was laid; left as it is\n");
-            EXPECT_EQ(out_, "") << "said laid";
+        } else {
+            EXPECT_EQ(status, -1) << "the stop that waited was dropped";
+            EXPECT_EQ(signal_, c.stop);
+        }
+        EXPECT_EQ(err_, "tandara-makedb: cannot lay " + path.toUtf8() + ": " + c.said + "\n");
+        // Only what appeared under the name, as it was.
+        if (c.said == appeared) {
             EXPECT_EQ(digest(path), QCryptographicHash::hash("appeared", QCryptographicHash::Sha256));
             EXPECT_EQ(entries(folder), QStringList{"sekolah.accdb"});
         } else {
-            EXPECT_EQ(status, -1) << "neither laid nor stopped";
-            EXPECT_EQ(out_, "");
-            EXPECT_EQ(entries(folder), QStringList()) << "a stopped run left files";
+            EXPECT_EQ(entries(folder), QStringList()) << "left behind";
         }
     }
 }

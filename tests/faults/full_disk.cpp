@@ -22,9 +22,16 @@
 //                       under the name asked for, as by another process
 //   no-noreplace        renameat2 with RENAME_NOREPLACE answers EINVAL
 //   no-link             link answers EPERM
-//   <signal>@named      the signal (term, int, hup) once a file has its name
+//   no-rename           rename answers EIO
+//   <signal>@naming     the signal (term, int, hup; kill: SIGKILL) at the first
+//                       naming, before it is answered
+//   <signal>@named      the signal once a file has its name
 //   <signal>@claimed    the signal once the name the first naming asked for is
 //                       made as a new, empty file (open with O_EXCL)
+// TANDARA_NAMING_TRACE names a file that gets a line for each naming and its
+// answer ("renameat2 ok", "link EPERM", "claim EEXIST" for an open with
+// O_EXCL of the name the first naming asked for, "rename EIO") and "raised
+// TERM" for each signal sent at the naming, in the order they came.
 // Writes to anything but a regular file (a terminal, a pipe) are left alone.
 #undef _FORTIFY_SOURCE
 #include <cerrno>
@@ -61,12 +68,13 @@ long long room() {
 long long inUse = 0;
 bool stopped = false;  // a stop was sent: the disk no longer fills
 
-// The signal a word names (term, int, hup), or 0.
+// The signal a word names (term, int, hup, kill), or 0.
 int signalNamed(const char* word, size_t len) {
     const std::string w(word, len);
     if (w == "term") return SIGTERM;
     if (w == "int") return SIGINT;
     if (w == "hup") return SIGHUP;
+    if (w == "kill") return SIGKILL;
     return 0;
 }
 
@@ -158,10 +166,50 @@ void traceOpen(const char* path) {
     realWrite(fd, line.data(), line.size());
 }
 
+// A line of TANDARA_NAMING_TRACE.
+void traceNaming(const std::string& line) {
+    static const int fd = [] {
+        const char* trace = std::getenv("TANDARA_NAMING_TRACE");
+        return trace ? realOpenAt()(AT_FDCWD, trace, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600) : -1;
+    }();
+    if (fd < 0) return;
+    const std::string text = line + '\n';
+    realWrite(fd, text.data(), text.size());
+}
+// What a naming call answered: "ok", or its errno's name.
+std::string answer(int result, int err) {
+    if (result == 0) return "ok";
+    switch (err) {
+    case EINVAL: return "EINVAL";
+    case EPERM: return "EPERM";
+    case EEXIST: return "EEXIST";
+    case EIO: return "EIO";
+    case EXDEV: return "EXDEV";
+    case ENOSPC: return "ENOSPC";
+    default: return "errno " + std::to_string(err);
+    }
+}
+std::string nameOf(int sig) {
+    switch (sig) {
+    case SIGTERM: return "TERM";
+    case SIGINT: return "INT";
+    case SIGHUP: return "HUP";
+    case SIGKILL: return "KILL";
+    default: return std::to_string(sig);
+    }
+}
+// Traces a naming call's answer, keeping its errno.
+int traced(const char* call, int result) {
+    const int saved = errno;
+    traceNaming(std::string(call) + ' ' + answer(result, saved));
+    errno = saved;
+    return result;
+}
+
 // TANDARA_NAMING, read once.
 struct Naming {
-    bool appear = false, noNoreplace = false, noLink = false;
-    int stopNamed = 0, stopClaimed = 0;
+    bool appear = false, noNoreplace = false, noLink = false, noRename = false;
+    int stopNaming = 0, stopNamed = 0, stopClaimed = 0;
 };
 const Naming& naming() {
     static const Naming n = [] {
@@ -176,6 +224,8 @@ const Naming& naming() {
             if (word == "appear") n.appear = true;
             else if (word == "no-noreplace") n.noNoreplace = true;
             else if (word == "no-link") n.noLink = true;
+            else if (word == "no-rename") n.noRename = true;
+            else if (at != std::string::npos && word.substr(at + 1) == "naming") n.stopNaming = signalNamed(word.data(), at);
             else if (at != std::string::npos && word.substr(at + 1) == "named") n.stopNamed = signalNamed(word.data(), at);
             else if (at != std::string::npos && word.substr(at + 1) == "claimed") n.stopClaimed = signalNamed(word.data(), at);
             p = end;
@@ -184,20 +234,23 @@ const Naming& naming() {
     }();
     return n;
 }
+void stopOnce(int sig, bool& sent) {
+    if (!sig || sent) return;
+    sent = true;
+    traceNaming("raised " + nameOf(sig));
+    ::raise(sig);
+}
 std::string askedName;  // the name the first naming asked for
 void beforeNaming(const char* to) {
     if (!askedName.empty()) return;
     askedName = to;
+    static bool sent = false;
+    stopOnce(naming().stopNaming, sent);
     if (!naming().appear) return;
     const int fd = realOpenAt()(AT_FDCWD, to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return;
     realWrite(fd, "appeared", 8);
     ::close(fd);
-}
-void stopOnce(int sig, bool& sent) {
-    if (!sig || sent) return;
-    sent = true;
-    ::raise(sig);
 }
 void afterNaming(int result) {
     static bool sent = false;
@@ -213,13 +266,15 @@ int opening(int dirfd, const char* path, int flags, mode_t mode) {
         errno = ENOSPC;
         return -1;
     }
+    const bool claims = (flags & O_EXCL) && !askedName.empty() && askedName == path;
     const int fd = realOpenAt()(dirfd, path, flags, mode);
+    if (claims) traced("claim", fd < 0 ? -1 : 0);
     if (fd < 0) return fd;
     const int saved = errno;
     if (makes) ++filesMade;
     traceOpen(path);
     static bool sent = false;
-    if ((flags & O_EXCL) && !askedName.empty() && askedName == path) stopOnce(naming().stopClaimed, sent);
+    if (claims) stopOnce(naming().stopClaimed, sent);
     errno = saved;
     return fd;
 }
@@ -310,23 +365,24 @@ TANDARA_OPENS_AS_OPENAT(openat64, dirfd, int dirfd, const char* path, int flags,
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) {
     static const auto real = next<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
     beforeNaming(to);
-    if ((flags & RENAME_NOREPLACE) && naming().noNoreplace) return errno = EINVAL, -1;
-    const int r = real(fromDir, from, toDir, to, flags);
+    if ((flags & RENAME_NOREPLACE) && naming().noNoreplace) return errno = EINVAL, traced("renameat2", -1);
+    const int r = traced("renameat2", real(fromDir, from, toDir, to, flags));
     afterNaming(r);
     return r;
 }
 int link(const char* from, const char* to) {
     static const auto real = next<int (*)(const char*, const char*)>("link");
     beforeNaming(to);
-    if (naming().noLink) return errno = EPERM, -1;
-    const int r = real(from, to);
+    if (naming().noLink) return errno = EPERM, traced("link", -1);
+    const int r = traced("link", real(from, to));
     afterNaming(r);
     return r;
 }
 int rename(const char* from, const char* to) {
     static const auto real = next<int (*)(const char*, const char*)>("rename");
     beforeNaming(to);
-    const int r = real(from, to);
+    if (naming().noRename) return errno = EIO, traced("rename", -1);
+    const int r = traced("rename", real(from, to));
     afterNaming(r);
     return r;
 }
