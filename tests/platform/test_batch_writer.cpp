@@ -473,7 +473,14 @@ TEST_F(BatchWriterTest, AStationWaitingForTheFileTakesItsTurnBetweenTwoRanges) {
         return unit.run(kDeleteRange, {from, to});
     });
     said << other.until(QStringLiteral("done"));
-    EXPECT_EQ(said, (QStringList{"waiting", "done 1"}));
+    // It waited, and its row went in. Its commit may say "waiting" once more:
+    // a statement's wait is said afresh, and on a busy machine the run's next
+    // range may be trying to begin (holding the file for a read an instant
+    // at each try) just when the other station commits.
+    ASSERT_GE(said.size(), 2);
+    EXPECT_EQ(said.front(), "waiting");
+    EXPECT_EQ(said.back(), "done 1");
+    EXPECT_EQ(said.count(QStringLiteral("waiting")), said.size() - 1) << qPrintable(said.join(QLatin1Char('|')));
     EXPECT_EQ(r.changes, 7000);
     ASSERT_EQ(theirsIn.size(), 3u);
     EXPECT_FALSE(theirsIn.front());
