@@ -156,16 +156,18 @@ protected:
     static QStringList entries(const QString& dir) {
         return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::Name);
     }
-    // What a run killed outright may leave in `folder`: its temporary school
-    // and the journal beside it; and where the folder can neither rename
-    // without replacing nor link (`claimed`: the school's name there), the
-    // name it claimed, empty, before renaming the school over it. The folder
-    // is probed for a free inode (.tandara-makedb-*.probe) only after the
-    // engine could make no file, which no killed run here meets: a probe is
-    // not allowed.
+    // What a run killed outright may leave in `folder`, as README says: its
+    // temporary school and the journal beside it; the empty probe of the
+    // folder for a free inode (made only after the engine could make no
+    // file); and where the folder can neither rename without replacing nor
+    // link (`claimed`: the school's name there), the name it claimed, empty,
+    // before renaming the school over it.
     static bool leftByAKill(const QString& folder, const QString& name, const QString& claimed = QString()) {
         static const QRegularExpression temporary(QStringLiteral("^\\.tandara-makedb-[a-z0-9]{8}\\.(mdb|accdb)(-journal)?$"));
-        if (!claimed.isEmpty() && name == claimed) return QFileInfo(folder + QLatin1Char('/') + name).size() == 0;
+        static const QRegularExpression probe(QStringLiteral("^\\.tandara-makedb-[a-z0-9]{8}\\.probe$"));
+        const auto empty = [&] { return QFileInfo(folder + QLatin1Char('/') + name).size() == 0; };
+        if (!claimed.isEmpty() && name == claimed) return empty();
+        if (probe.match(name).hasMatch()) return empty();
         return temporary.match(name).hasMatch();
     }
     // The lines of a file; none where it does not exist.
