@@ -95,10 +95,8 @@ DatabaseKeyFile ReadDatabaseKeyFile() {
         file.why = QStringLiteral("it is a link to nothing");
         return file;
     }
-    if (!info.isFile()) {
-        file.why = QStringLiteral("it is not a file");
-        return file;
-    }
+    // What is not a regular file (a folder, a FIFO) the reading refuses,
+    // on the file it opened: "it is not a file".
     QByteArray bytes;
     if (!readKeyFile(file.path, &bytes, &file.why)) return file;
     const QByteArray text = keyText(bytes);
