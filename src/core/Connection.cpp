@@ -11,9 +11,13 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 
 #include <optional>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 // What the open connection was made with. The keys are kept only as a
@@ -24,7 +28,8 @@ struct OpenState {
 };
 QByteArray digest(const DatabaseKeys& k) {
     QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(QByteArray::number(k.mdb.size()) + ':' + k.mdb + QByteArray::number(k.accdb.size()) + ':' + k.accdb);
+    h.addData(QByteArray(k.keyed ? "keyed:" : "plain:") + QByteArray::number(k.mdb.size()) + ':' + k.mdb +
+              QByteArray::number(k.accdb.size()) + ':' + k.accdb);
     return h.result();
 }
 OpenState& lastOpen() {
@@ -77,10 +82,7 @@ DatabaseKeys parseKeys(const QByteArray& text, QByteArrayList* names = nullptr) 
 
 DatabaseKeys ReadDatabaseKeys() {
     if (keptKeys()) return *keptKeys();
-    QByteArray bytes;
-    QString why;
-    if (!readKeyFile(ProgramFolder::file(QStringLiteral("database.key")), &bytes, &why)) return DatabaseKeys();
-    return parseKeys(keyText(bytes));
+    return ReadDatabaseKeyFile().keys;
 }
 
 void KeepDatabaseKeys(const DatabaseKeys& keys) { keptKeys() = keys; }
@@ -88,20 +90,25 @@ void KeepDatabaseKeys(const DatabaseKeys& keys) { keptKeys() = keys; }
 DatabaseKeyFile ReadDatabaseKeyFile() {
     DatabaseKeyFile file;
     file.path = ProgramFolder::file(QStringLiteral("database.key"));
-    const QFileInfo info(file.path);
-    if (!info.exists() && !info.isSymLink()) return file;  // Missing
+    // Only a name that is not there leaves the installation unkeyed: a
+    // folder that may not be searched, a link to nothing and every other
+    // file that cannot be read are keyed ones whose keys cannot be had.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(file.path).constData(), &st) != 0 && errno == ENOENT) return file;  // Missing
     file.state = DatabaseKeyFile::State::Unreadable;
-    if (!info.exists()) {
+    file.keys.keyed = true;
+    if (S_ISLNK(st.st_mode) && !QFileInfo::exists(file.path)) {
         file.why = QStringLiteral("it is a link to nothing");
         return file;
     }
-    // What is not a regular file (a folder, a FIFO) the reading refuses,
-    // on the file it opened: "it is not a file".
+    // What cannot be looked at, and what is not a regular file (a folder, a
+    // FIFO), the reading refuses, on the file it opened: "it is not a file".
     QByteArray bytes;
     if (!readKeyFile(file.path, &bytes, &file.why)) return file;
     const QByteArray text = keyText(bytes);
     file.keys = parseKeys(text, &file.lines);
-    file.state = text.trimmed().isEmpty() ? DatabaseKeyFile::State::Empty : DatabaseKeyFile::State::Read;
+    file.keys.keyed = !text.trimmed().isEmpty();
+    file.state = file.keys.keyed ? DatabaseKeyFile::State::Read : DatabaseKeyFile::State::Empty;
     return file;
 }
 
@@ -127,11 +134,19 @@ bool OpenConnection(QString* error) {
     QString err;
     int rc = 0;
     const QByteArray firstKey = KeyForPath(DatabasePath, keys);
-    auto db = Database::open(DatabasePath, firstKey, &err, &rc);
+    // A school the installation keys is never opened without a key, whatever
+    // its file holds: where the extension's key is not set, the first
+    // attempt is not made, and counts as refused.
+    std::shared_ptr<Database> db;
+    if (!keys.keyed || !firstKey.isEmpty()) {
+        db = Database::open(DatabasePath, firstKey, &err, &rc);
+    } else {
+        rc = SQLITE_NOTADB;
+        err = QStringLiteral("database.key gives no key for this file (its line ") +
+              QString::fromLatin1(KeyLineForPath(DatabasePath)) + QStringLiteral("=...)");
+    }
     // The second attempt, with the mdb key, can only help where the first
     // key was refused; a missing or locked file would only fail (or wait) again.
-    // It is made only with a key: a school the installation keys is never
-    // opened without one, whatever its file holds.
     if (!db && rc == SQLITE_NOTADB && !keys.mdb.isEmpty() && keys.mdb != firstKey)
         db = Database::open(DatabasePath, keys.mdb, &err);
     if (!db) {

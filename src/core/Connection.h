@@ -4,10 +4,12 @@
 #include <QByteArrayList>
 #include <QString>
 
-// Opens MainConnection on DatabasePath. The first attempt uses the key chosen
-// by the file's extension ("mdb" -> the mdb key, else the accdb key). Where
-// that key is refused, a second attempt uses the mdb key, only if it is set
-// and differs: it never goes without a key. Keeps the open connection while
+// Opens MainConnection on DatabasePath. Where the installation is not keyed
+// (DatabaseKeys::keyed), the one attempt goes without a key. Where it is, no
+// attempt goes without one: the first uses the key chosen by the file's
+// extension ("mdb" -> the mdb key, else the accdb key) where that is set;
+// where it is refused or not set, a second uses the mdb key, only if that is
+// set and differs from the first. Keeps the open connection while
 // the path and keys are unchanged and it is healthy. On failure
 // MainConnection is null, the last attempt's error is in *error, and false
 // is returned. A connection opened
@@ -22,13 +24,20 @@ void ReadDatabaseIni();
 void WriteDatabaseIni();  // failures are ignored
 
 // The two database keys, installation settings in database.key beside the
-// program (lines "mdb=..." and "accdb=..."). Missing or empty: no encryption.
+// program (lines "mdb=..." and "accdb=..."). The installation is keyed by
+// every database.key but a missing one and one holding nothing but blanks:
+// also by one whose lines give no key (a mistyped name, "accdb=") and by one
+// that cannot be read. A keyed installation opens no school and lays none
+// without a key: a key that cannot be had fails closed.
 struct DatabaseKeys {
     QByteArray mdb;
     QByteArray accdb;
+    bool keyed = false;
 };
-// A database.key that cannot be read, one that is not a regular file (read
-// without waiting) or one larger than any key file (over 1 MiB), gives no keys.
+// The keys as ReadDatabaseKeyFile reads them: one rule for the program and
+// the school's maker. A database.key that cannot be read (not a regular file,
+// read without waiting; over 1 MiB; a link to nothing; no permission) gives
+// no keys, keyed.
 DatabaseKeys ReadDatabaseKeys();
 // From now on ReadDatabaseKeys gives `keys` and reads database.key no more:
 // for a tool that read the file once and lays one school with what it read.
@@ -38,10 +47,11 @@ void KeepDatabaseKeys(const DatabaseKeys& keys);
 QByteArray KeyForPath(const QString& path, const DatabaseKeys& keys);
 QByteArray KeyLineForPath(const QString& path);
 
-// database.key as a new school's maker reads it, telling a file that is
-// missing or holds nothing (no encryption) from one it cannot read: where
-// the installation has keys, a school laid without them would lie in the
-// clear. Read: `keys` holds what its lines give, perhaps nothing for a path.
+// database.key as the program and a new school's maker read it, telling a
+// file that is missing or holds nothing (no encryption) from one that cannot
+// be read: where the installation has keys, a school laid or opened without
+// them would lie in the clear. Read: `keys` holds what its lines give,
+// perhaps nothing for a path. `keys.keyed` is set but where Missing or Empty.
 struct DatabaseKeyFile {
     enum class State { Missing, Empty, Unreadable, Read };
     State state = State::Missing;

@@ -95,11 +95,13 @@ TEST_F(Connection, DatabaseKeysComeFromTheKeyFile) {
     DatabaseKeys none = ReadDatabaseKeys();
     EXPECT_TRUE(none.mdb.isEmpty());
     EXPECT_TRUE(none.accdb.isEmpty());
+    EXPECT_FALSE(none.keyed);
 
     writeBytes(QStringLiteral("database.key"), "# keys of this school\r\nmdb=dua kata\r\nACCDB=!a=b;c'\"d\nother=x\n");
     const DatabaseKeys k = ReadDatabaseKeys();
     EXPECT_EQ(k.mdb, "dua kata");
     EXPECT_EQ(k.accdb, "!a=b;c'\"d");
+    EXPECT_TRUE(k.keyed);
     const struct {
         const char* path;
         bool mdb;
@@ -158,8 +160,8 @@ TEST_F(Connection, AKeyFileSavedWithAByteOrderMarkOpensItsDatabase) {
 }
 
 // A key file larger than any key file (over 1 MiB: a log saved under its
-// name, a file of many gigabytes) is not read into memory: the program opens
-// its database as with a key file it cannot open, without keys.
+// name, a file of many gigabytes) is not read into memory: it is one that
+// cannot be read, and opens no school.
 TEST_F(Connection, AKeyFileLargerThanAnyIsOneThatCannotBeRead) {
     {
         auto d = Database::create(file(QStringLiteral("sekolah.accdb")), "kunci");
@@ -250,21 +252,50 @@ TEST_F(Connection, AKeyedSchoolNeverOpensWithoutAKey) {
         ASSERT_TRUE(d);
         ASSERT_TRUE(d->exec(QStringLiteral("CREATE TABLE t (a)")).ok());
     }
+    // Only a key file that is not there, or holds nothing but blanks, leaves
+    // the installation without keys; one whose keys cannot be had (no line
+    // for the extension, a line that gives none, a file that cannot be read)
+    // opens nothing without one.
+    enum class Form { None, Text, Folder, Fifo, OverOneMiB, LinkToNothing };
     const struct {
         const char* what;
-        const char* keyFile;  // null: no database.key
-        const char* opens;    // one letter per school above: y opens, - does not
+        Form form;
+        const char* keyFile;
+        const char* opens;  // one letter per school above: y opens, - does not
     } cases[] = {
-        {"no key file", nullptr, "y--y--"},
-        {"an empty key file", "", "y--y--"},
-        {"the accdb key only", "accdb=kunci accdb\n", "-y-y--"},
-        {"the mdb key only", "mdb=dua kata\n", "y-y-y-"},
-        {"both keys", "mdb=dua kata\naccdb=kunci accdb\n", "-yy-y-"},
-        {"an empty mdb line beside the accdb key", "mdb=\naccdb=kunci accdb\n", "-y-y--"},
+        {"no key file", Form::None, "", "y--y--"},
+        {"an empty key file", Form::Text, "", "y--y--"},
+        {"a key file of blanks only", Form::Text, " \r\n\t\n\n", "y--y--"},
+        {"the accdb key only", Form::Text, "accdb=kunci accdb\n", "-y----"},
+        {"the mdb key only", Form::Text, "mdb=dua kata\n", "--y-y-"},
+        {"both keys", Form::Text, "mdb=dua kata\naccdb=kunci accdb\n", "-yy-y-"},
+        {"an empty mdb line beside the accdb key", Form::Text, "mdb=\naccdb=kunci accdb\n", "-y----"},
+        {"an accdb line that gives no key", Form::Text, "accdb=\n", "------"},
+        {"a mistyped line only", Form::Text, "acdb=kunci accdb\n", "------"},
+        {"a folder", Form::Folder, "", "------"},
+        {"a FIFO no one writes", Form::Fifo, "", "------"},
+        {"1 MiB and a byte", Form::OverOneMiB, "accdb=kunci accdb\nmdb=dua kata\n", "------"},
+        {"a link to nothing", Form::LinkToNothing, "", "------"},
     };
+    const QString keyPath = file(QStringLiteral("database.key"));
     for (const auto& c : cases) {
-        QFile::remove(file(QStringLiteral("database.key")));
-        if (c.keyFile) writeBytes(QStringLiteral("database.key"), c.keyFile);
+        QFile::remove(keyPath);
+        QDir().rmdir(keyPath);
+        std::optional<FifoWatch> fifo;
+        switch (c.form) {
+        case Form::None: break;
+        case Form::Text: writeBytes(QStringLiteral("database.key"), c.keyFile); break;
+        case Form::Folder: ASSERT_TRUE(QDir().mkpath(keyPath)); break;
+        case Form::Fifo:
+            fifo.emplace(keyPath);
+            ASSERT_TRUE(fifo->made());
+            break;
+        case Form::OverOneMiB:
+            writeBytes(QStringLiteral("database.key"), c.keyFile);
+            ASSERT_TRUE(QFile(keyPath).resize((qint64(1) << 20) + 1));
+            break;
+        case Form::LinkToNothing: ASSERT_TRUE(QFile::link(file(QStringLiteral("gone.key")), keyPath)); break;
+        }
         for (int i = 0; i < 6; ++i) {
             SCOPED_TRACE(std::string(c.what) + ", " + schools[i].name);
             DatabasePath = file(QString::fromLatin1(schools[i].name));
@@ -277,7 +308,12 @@ TEST_F(Connection, AKeyedSchoolNeverOpensWithoutAKey) {
                 EXPECT_TRUE(MainConnection->healthy());
             }
         }
+        if (fifo) {
+            EXPECT_FALSE(fifo->fired()) << c.what << ": the open waited on the FIFO for a writer";
+        }
     }
+    QFile::remove(keyPath);
+    QDir().rmdir(keyPath);
 }
 
 // The files beside the program (database.ini, database.key, the ini/ value

@@ -34,15 +34,17 @@ TEST_F(Login, StartUpGoesToTheLocationWindowWhenTheDatabaseCannotBeOpened) {
 }
 
 // What a technician meets: a school laid unencrypted, then the installation's
-// key put in place; or a database.ini or database.key that cannot be read
-// (one of many gigabytes, a FIFO no one writes). The start neither opens the
-// school without its key nor waits nor ends: it asks for the location.
+// key put in place (for the other extension only, or its only line
+// mistyped); or a database.ini or database.key that cannot be read (one of
+// many gigabytes, a FIFO no one writes, a link to nothing). The start
+// neither opens the school without its key nor waits nor ends: it asks for
+// the location.
 TEST_F(Login, StartUpGoesToTheLocationWindowWhenItsFilesCannotBeUsed) {
     makeDatabase("school.accdb");
     ASSERT_TRUE(Database::create(file("keyed.accdb"), "kunci"));
     const QByteArray school = QFile::encodeName(file("school.accdb")) + "\r\n";
     const QByteArray keyed = QFile::encodeName(file("keyed.accdb")) + "\r\n";
-    enum class Form { Text, Sparse, Fifo };
+    enum class Form { Text, Sparse, Fifo, LinkToNothing };
     const struct {
         const char* what;
         const char* name;  // the file that cannot be used
@@ -51,6 +53,10 @@ TEST_F(Login, StartUpGoesToTheLocationWindowWhenItsFilesCannotBeUsed) {
         QByteArray ini;  // database.ini otherwise
     } cases[] = {
         {"the key put in place after an unencrypted school", "database.key", Form::Text, "accdb=kunci\n", school},
+        {"the mdb key only, beside an unencrypted accdb school", "database.key", Form::Text, "mdb=kunci\n", school},
+        {"a mistyped line only, beside an unencrypted school", "database.key", Form::Text, "acdb=kunci\n", school},
+        {"database.key a link to nothing beside an unencrypted school", "database.key", Form::LinkToNothing, {},
+         school},
         {"database.ini of 64 GiB", "database.ini", Form::Sparse, school, {}},
         {"database.ini a FIFO", "database.ini", Form::Fifo, {}, {}},
         {"database.key a FIFO before a keyed school", "database.key", Form::Fifo, {}, keyed},
@@ -64,6 +70,8 @@ TEST_F(Login, StartUpGoesToTheLocationWindowWhenItsFilesCannotBeUsed) {
         if (c.form == Form::Fifo) {
             fifo.emplace(file(c.name));
             ASSERT_TRUE(fifo->made());
+        } else if (c.form == Form::LinkToNothing) {
+            ASSERT_TRUE(QFile::link(file("gone.key"), file(c.name)));
         } else {
             writeFile(c.name, c.content);
             if (c.form == Form::Sparse) {
