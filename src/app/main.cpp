@@ -4,6 +4,7 @@
 #include "attendance/DailyWindows.h"
 #include "holidays/HolidayWindows.h"
 #include "monthly/MonthlyWindows.h"
+#include "platform/NoCoreFile.h"
 #include "shell/FrmLokasiDatabase.h"
 #include "shell/Pictures.h"
 #include "shell/Startup.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    TurnOffCoreFiles();  // the school's key is read into memory
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tandara"));
     QApplication::setWindowIcon(ProgramIcon());

@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/Schema.h"
 #include "platform/Database.h"
+#include "platform/NoCoreFile.h"
 #include "platform/WriteUnit.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -297,6 +298,7 @@ constexpr int kEngineSuffixBytes = 8;
 }  // namespace
 
 int main(int argc, char** argv) {
+    TurnOffCoreFiles();  // the school's key is read into memory
     // Before the engine starts: what it logs tells why a school was not laid.
     sqlite3_config(SQLITE_CONFIG_LOG, noteEngineLog, nullptr);
     QCoreApplication app(argc, argv);

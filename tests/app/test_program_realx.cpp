@@ -14,6 +14,7 @@
 #include "support/RealX.h"
 
 #include "platform/CandyButton.h"
+#include "support/CoreFiles.h"
 
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -22,6 +23,8 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <csignal>
+#include <functional>
 
 namespace {
 
@@ -132,6 +135,33 @@ protected:
         return out;
     }
 
+    // Starts the program laid in `folder` as a user starts it, in a world of
+    // its own: its settings store under this folder, a locale that asks
+    // nothing, the watch loaded; `inChild` runs in its process first.
+    void startProgram(const QString& folder, const std::function<void()>& inChild = {}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            env.insert(var, folder + "/user");
+        env.insert("LC_ALL", "C.UTF-8");
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("QT_PLUGIN_PATH", QStringLiteral(TANDARA_WATCH_PLUGINS));
+        env.insert("QT_QPA_GENERIC_PLUGINS", "tandarawatch");
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(folder);
+        if (inChild) program.setChildProcessModifier(inChild);
+        program.start(folder + "/tandara", {});
+    }
+
+    // The first run shows the main window at once, its home screen in it,
+    // nothing else: waits until it has.
+    bool firstRunUp() {
+        const auto up = [&] {
+            const QList<RealX::ForeignWindow> w = viewable();
+            return w.size() == 1 && w[0].name == ProductTitle && shown().size() >= 2;
+        };
+        return program.waitForStarted(kStartMs) && QTest::qWaitFor(up, kStartMs);
+    }
+
     void TearDown() override {
         if (program.state() != QProcess::NotRunning) {
             program.terminate();
@@ -155,27 +185,9 @@ TEST_F(ProgramRealX, EachRibbonButtonAndPresensiOpenTheirOwnWindowOnAFreshSchool
     layProgramFolder(home.path());
     if (HasFatalFailure()) return;
 
-    // The program as a user starts it, in a world of its own: its settings
-    // store under this folder, a locale that asks nothing, the watch loaded.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-        env.insert(var, home.filePath("user"));
-    env.insert("LC_ALL", "C.UTF-8");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("QT_PLUGIN_PATH", QStringLiteral(TANDARA_WATCH_PLUGINS));
-    env.insert("QT_QPA_GENERIC_PLUGINS", "tandarawatch");
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(home.path());
-    program.start(home.filePath("tandara"), {});
-    ASSERT_TRUE(program.waitForStarted(kStartMs)) << qPrintable(program.errorString());
-
-    // The first run: the main window at once, its home screen in it, nothing else.
+    startProgram(home.path());
+    ASSERT_TRUE(firstRunUp()) << qPrintable(program.errorString()) << qPrintable(log);
     const QString title = ProductTitle;
-    const auto mainWindowUp = [&] {
-        const QList<RealX::ForeignWindow> w = viewable();
-        return w.size() == 1 && w[0].name == title && shown().size() >= 2;
-    };
-    ASSERT_TRUE(QTest::qWaitFor(mainWindowUp, kStartMs)) << qPrintable(log);
     QStringList opened = shown();
     std::sort(opened.begin(), opened.end());
     EXPECT_EQ(opened, (QStringList{"FrmMuka in FrmUtama", "FrmUtama window"}));
@@ -212,4 +224,16 @@ TEST_F(ProgramRealX, EachRibbonButtonAndPresensiOpenTheirOwnWindowOnAFreshSchool
     const RealX::ForeignWindow scan = windows[0].id == main.id ? windows[1] : windows[0];
     EXPECT_EQ(scan.name, title);
     EXPECT_EQ(scan.geometry, QGuiApplication::primaryScreen()->geometry());
+}
+
+// The program holds the school's key in memory: a crash (ABRT, as abort()
+// sends it) writes no core file, even for a user who asked for core files.
+TEST_F(ProgramRealX, ACrashWritesNoCoreFile) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    layProgramFolder(home.path());
+    if (HasFatalFailure()) return;
+    startProgram(home.path(), &CoreFiles::AllowInChild);
+    ASSERT_TRUE(firstRunUp()) << qPrintable(program.errorString()) << qPrintable(log);
+    CoreFiles::ExpectNoCoreFile(program, home.path(), SIGABRT);
 }

@@ -2,6 +2,7 @@
 
 #include "core/Schema.h"
 #include "platform/Database.h"
+#include "support/CoreFiles.h"
 #include "support/SchoolSchema.h"
 
 #include <QCryptographicHash>
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <cstring>
 #include <algorithm>
@@ -198,6 +200,14 @@ protected:
         return out;
     }
     static bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+    // The process is stopped (SIGSTOP), as /proc/<pid>/stat says: its state,
+    // after the name in parentheses, is T.
+    static bool isStopped(qint64 pid) {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!f.open(QIODevice::ReadOnly)) return false;
+        const QByteArray stat = f.readAll();
+        return stat.mid(stat.lastIndexOf(')') + 1).trimmed().startsWith('T');
+    }
     QByteArray out_, err_;
     int signal_ = 0;  // the signal that ended the last run(); 0: none
 };
@@ -786,6 +796,28 @@ TEST_F(MakeDb, AFolderWithoutInodesSaysWhy) {
     }
     EXPECT_TRUE(refusedOnce);
     EXPECT_TRUE(laidOnce) << "no room for a school in 5 inodes";
+}
+
+// The tool holds the installation's key in memory while it lays a school:
+// a QUIT (whose default action dumps core) writes no core file, even for a
+// user who asked for core files, and the run leaves nothing.
+TEST_F(MakeDb, AQuitWhileItHoldsTheKeyLeavesNoCoreFile) {
+    const QString tool = installedTool();
+    writeFile(file(QStringLiteral("database.key")), "mdb=dua kata\naccdb=kunci panjang\n");
+    QTemporaryDir share;
+    ASSERT_TRUE(share.isValid());
+    // Held still at its first write of the school, the key read.
+    QProcess p;
+    p.setWorkingDirectory(share.path());
+    p.setProcessEnvironment(onDisk(0, "stop"));
+    startsPlain(p, &CoreFiles::AllowInChild);
+    p.start(tool, {share.filePath(QStringLiteral("sekolah.accdb"))});
+    ASSERT_TRUE(p.waitForStarted(60000)) << qPrintable(p.errorString());
+    const qint64 pid = p.processId();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isStopped(pid) || p.state() == QProcess::NotRunning; }, 60000));
+    ASSERT_TRUE(isStopped(pid)) << "ended before its first write: " << p.readAllStandardError().constData();
+    CoreFiles::ExpectNoCoreFile(p, share.path(), SIGQUIT, [pid] { ::kill(static_cast<pid_t>(pid), SIGCONT); });
+    EXPECT_EQ(entries(share.path()), QStringList()) << "left behind";
 }
 
 // The run reads database.key once and lays its school with what it read.

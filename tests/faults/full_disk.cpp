@@ -10,6 +10,9 @@
 //                                  the process gets that signal (a stop, Ctrl-C, a
 //                                  hangup); where it goes on, the write finds room,
 //                                  and so does every write after it
+//                         stop     the process stops (SIGSTOP), held still at that
+//                                  write until it is continued (SIGCONT); then as
+//                                  term
 //   TANDARA_DISK_TRACE  a file that gets a line "<room in use> <bytes>" for each
 //                       write that grows a file: the points where a disk can fill
 //   TANDARA_DISK_FILES  how many more files the disk takes (its free inodes): a
@@ -23,8 +26,8 @@
 //   no-noreplace        renameat2 with RENAME_NOREPLACE answers EINVAL
 //   no-link             link answers EPERM
 //   no-rename           rename answers EIO
-//   <signal>@naming     the signal (term, int, hup; kill: SIGKILL) at the first
-//                       naming, before it is answered
+//   <signal>@naming     the signal (term, int, hup; kill: SIGKILL; stop:
+//                       SIGSTOP) at the first naming, before it is answered
 //   <signal>@named      the signal once a file has its name
 //   <signal>@claimed    the signal once the name the first naming asked for is
 //                       made as a new, empty file (open with O_EXCL)
@@ -68,13 +71,14 @@ long long room() {
 long long inUse = 0;
 bool stopped = false;  // a stop was sent: the disk no longer fills
 
-// The signal a word names (term, int, hup, kill), or 0.
+// The signal a word names (term, int, hup, kill, stop), or 0.
 int signalNamed(const char* word, size_t len) {
     const std::string w(word, len);
     if (w == "term") return SIGTERM;
     if (w == "int") return SIGINT;
     if (w == "hup") return SIGHUP;
     if (w == "kill") return SIGKILL;
+    if (w == "stop") return SIGSTOP;
     return 0;
 }
 
@@ -195,6 +199,7 @@ std::string nameOf(int sig) {
     case SIGINT: return "INT";
     case SIGHUP: return "HUP";
     case SIGKILL: return "KILL";
+    case SIGSTOP: return "STOP";
     default: return std::to_string(sig);
     }
 }
